@@ -1,0 +1,15 @@
+#pragma once
+
+#include <cstddef>
+
+// The file library's process-wide values: the unit's sample rate (NaN while
+// unknown) and the text of the last failure.
+extern float samplerate;
+extern char WAVError[128];
+
+// The rate a WAVIO is built with: the unit's rate, or 96 kHz while unknown.
+float ZantWAVEffectiveSampleRate();
+// Empties the last-error text; every load, save and rewrite starts with it.
+void ZantWAVClearError();
+// Sets the last-error text, cut to fit.
+void ZantWAVSetError(const char* text);
