@@ -60,4 +60,5 @@ public:
 
 private:
     static void CheckLoopIndex(int n);
+    bool AllLoopsEmpty() const;
 };

@@ -17,10 +17,10 @@ public:
         RECORD_LENGTH_V0 = 137,
         RECORD_LENGTH_V1 = 139,
     };
-    static const uint8_t CONFIG_AUTOPLAY = 0x01;
-    static const uint8_t CONFIG_MODE_MASK = 0x06;
-    static const uint8_t CONFIG_VERSION_MASK = 0xC0;
-    static const int CURRENT_VERSION = 2;
+    static constexpr uint8_t CONFIG_AUTOPLAY = 0x01;
+    static constexpr uint8_t CONFIG_MODE_MASK = 0x06;
+    static constexpr uint8_t CONFIG_VERSION_MASK = 0xC0;
+    static constexpr int CURRENT_VERSION = 2;
 
     CSampleInfo();
     CSampleInfo(const CSampleInfo& src);

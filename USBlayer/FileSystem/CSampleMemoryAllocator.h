@@ -10,8 +10,8 @@
 // pointer is the block's handle.
 class ZANTUSB_API CSampleMemoryAllocator {
 public:
-    static const uint32_t BLOCK_BYTES = 17280000;
-    static const uint32_t BLOCK_VALUES = BLOCK_BYTES / 2;
+    static constexpr uint32_t BLOCK_BYTES = 17280000;
+    static constexpr uint32_t BLOCK_VALUES = BLOCK_BYTES / 2;
 
     // 16-bit values of the slice of a loop of q beat quarters.
     static uint64_t SliceValues(uint64_t beatQuarters);
