@@ -61,12 +61,13 @@ const NamedCode kTable[] = {
 };
 #undef USB_NAMED
 
-// Each kind of stored text has two slots: a new text is written into the slot
-// not currently published, so a reader on another thread holding the last
-// pointer never sees it change or vanish under it.
+// Each kind of stored text has a ring of fixed slots, never freed or moved: a
+// new text goes into the oldest slot, so a pointer handed to a reader on
+// another thread stays valid for good and keeps its text through the next
+// USB_TEXT_SLOTS - 1 texts of its kind.
 template <int Size>
 struct TextSlots {
-  char text[2][Size + 1] = {};
+  char text[USB_TEXT_SLOTS][Size + 1] = {};
   int next = 0;
 
   const char* store(const char* data, int len) {
@@ -76,7 +77,7 @@ struct TextSlots {
       std::memcpy(slot, data, static_cast<size_t>(len));
     }
     slot[len] = '\0';
-    next ^= 1;
+    next = (next + 1) % USB_TEXT_SLOTS;
     return slot;
   }
 };
