@@ -222,7 +222,7 @@ wxString VTProUtils::GetWAVInfo(const wxString& path, const int quarters[6], int
         *mask = 0;
     if (path.empty())
         return wxString();
-    float figures[8];
+    float figures[8] = {};
     if (!ZantWAVAnalyseWAVFile(path.fn_str(), figures))
         return wxString();
     if (figures[0] < -1.0f)
