@@ -7,8 +7,8 @@
 #include <cstring>
 #include <limits>
 
-#include "ZantWAVState.h"
 #include "WAVIO.h"
+#include "ZantWAVState.h"
 
 float samplerate = std::numeric_limits<float>::quiet_NaN();
 char WAVError[128] = "";

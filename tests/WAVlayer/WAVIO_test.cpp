@@ -317,6 +317,7 @@ TEST_F(WAVIOTest, ARefusedImportLeavesTheLoopAsItWas)
         {"too slow once converted", 44200, 44100, 4, "Tempo out of range (60-240 BPM)"},
         {"no frames, read as is", 0, 48000, 4, "Tempo out of range (60-240 BPM)"},
         {"no frames, converted", 0, 44100, 4, "Tempo out of range (60-240 BPM)"},
+        {"a rate the converter cannot reach", 1, 100, 4, "Failed to convert sample rate"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
