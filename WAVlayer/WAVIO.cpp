@@ -163,8 +163,8 @@ bool TempoTenths(uint64_t length, uint32_t beatQuarters, double audioRate, uint1
     if (length == 0 || beatQuarters == 0) {
         return false;
     }
-    // 600 tenths a minute over (length / audioRate) seconds per beat of four
-    // beat quarters.
+    // A beat is four beat quarters, so BPM = 60 / (length / audioRate /
+    // (beatQuarters / 4)) = 15 x beatQuarters x audioRate / length.
     const double value = 150.0 * beatQuarters * audioRate / static_cast<double>(length);
     if (!(value >= kMinTempoTenths && value <= kMaxTempoTenths)) {
         return false;
