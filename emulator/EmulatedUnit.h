@@ -85,7 +85,7 @@ private:
   void on_pc_ack(int seq);
   void on_pc_nak(int seq);
   void on_pc_reset();
-  void reject_pc_frame();
+  void reject_pc_frame(int expected_seq);
   void send_next_if_idle();
   void transmit_in_flight();
   void give_up_in_flight();

@@ -65,6 +65,8 @@ constexpr int LOADER_CODE_BASE = 9000;
 constexpr int USB_UNIT_TEXT_MAX = 3968;
 // libftdi's texts are short; longer ones are cut here.
 constexpr int USB_FTDI_TEXT_MAX = 255;
+// Texts of one kind kept before the oldest is written over.
+constexpr int USB_TEXT_SLOTS = 8;
 
 extern "C" {
 
@@ -77,7 +79,7 @@ int USBErrors_set_vtpro_error(const char* data, int len);
 int USBErrors_set_ftdi_error(const char* text);
 int USBErrors_get_error(void);
 // The text stays readable from another thread: it lives in storage that is
-// never freed or moved, and a new text is written beside the published one.
+// never freed or moved, and later texts are written beside it.
 const char* USBErrors_get_error_string(void);
 // The table's name of code, or null for a code outside the table.
 const char* USBErrors_name(int code);

@@ -106,8 +106,11 @@ public:
 private:
   int write_bytes(const unsigned char* data, int len);
   int write_control(unsigned char control, int seq);
-  int handle_nak(int seq);
-  int classify_frame(int result);
+  int validate_data();
+  int receive_frames(Responder& responder, int& failure);
+  int classify_frame(int& result, int& failure);
+  int handle_nak(int seq, int& failure);
+  int finish(Responder& responder, int failure);
 
   std::unique_ptr<USBBridge> m_bridge;
   std::shared_ptr<USBClock> m_clock;
