@@ -43,9 +43,10 @@ public:
 };
 
 // Each loop's samples in a buffer exactly the size of the slice its length
-// gives, so a byte written past it is caught.
+// gives, so a byte written past it is caught. The buffers are made once.
 struct Program {
   Program() : program(4) {
+    static std::vector<short> slices[6];
     for (int n = 0; n < 6; ++n) {
       CSampleFile& loop = program.GetSampleFile(n);
       loop.m_cInfo.m_wNumBeatQuarters = 1;
@@ -56,7 +57,6 @@ struct Program {
     }
   }
   CProgramFile program;
-  std::vector<short> slices[6];
 };
 
 int Feed(Responder& responder, const uint8_t* data, size_t size) {
