@@ -5,6 +5,7 @@
 #include <libxml/xmlsave.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
@@ -28,6 +29,30 @@ const xmlChar* X(const char* text)
 // errors come back to the caller instead of standard error.
 const int PARSE_OPTIONS = XML_PARSE_NOBLANKS | XML_PARSE_NONET | XML_PARSE_NOCDATA | XML_PARSE_NOERROR |
                           XML_PARSE_NOWARNING;
+
+// Writes all of a chunk or fails: libxml2's own descriptor writer takes a
+// short write at the end of a document for success and loses the rest.
+int WriteAll(void* context, const char* buffer, int length)
+{
+    const int fd = *static_cast<int*>(context);
+    int done = 0;
+    while (done < length) {
+        const ssize_t wrote = ::write(fd, buffer + done, static_cast<size_t>(length - done));
+        if (wrote < 0 && errno == EINTR) {
+            continue;
+        }
+        if (wrote <= 0) {
+            return -1;
+        }
+        done += static_cast<int>(wrote);
+    }
+    return length;
+}
+
+int CloseNothing(void*)
+{
+    return 0;
+}
 
 // Keeps the tail of a path so the message fits the last-error text, cut at
 // the start of a UTF-8 character so the text stays displayable.
@@ -105,11 +130,12 @@ bool XMLIO::WriteDocument()
     if (m_pDoc == nullptr || !file.Open()) {
         return false;
     }
-    xmlOutputBuffer* out = xmlOutputBufferCreateFd(file.Descriptor(), nullptr);
+    int fd = file.Descriptor();
+    xmlOutputBuffer* out = xmlOutputBufferCreateIO(WriteAll, CloseNothing, &fd, nullptr);
     if (out == nullptr) {
         return false;
     }
-    // The buffer is closed (and flushed) by the save; the descriptor stays.
+    // The buffer is flushed and closed by the save; the descriptor stays.
     if (xmlSaveFormatFileTo(out, m_pDoc, "UTF-8", 1) < 0) {
         return false;
     }
