@@ -134,6 +134,23 @@ std::string PlistDict::Text(const xmlNode* element)
     return text;
 }
 
+std::string_view PlistDict::TextView(const xmlNode* element, std::string& scratch)
+{
+    const xmlNode* only = element->children;
+    if (only != nullptr && only->next == nullptr && only->type == XML_TEXT_NODE && only->content != nullptr) {
+        return reinterpret_cast<const char*>(only->content);
+    }
+    scratch = Text(element);
+    return scratch;
+}
+
+void PlistDict::AdoptText(xmlNode* element, char* content)
+{
+    xmlNode* text = xmlNewDocText(element->doc, nullptr);
+    text->content = reinterpret_cast<xmlChar*>(content);
+    xmlAddChild(element, text);
+}
+
 int64_t PlistDict::ParseInteger(const std::string& text)
 {
     size_t i = 0;

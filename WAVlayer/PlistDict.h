@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 // One "dict" element of a property list: appends key and value pairs when
 // writing, and finds values by key, in any order, when reading. The read
@@ -37,6 +38,11 @@ public:
     // The text of an element: its own text and CDATA children. Entity
     // references are not followed, so a document cannot grow its values.
     static std::string Text(const xmlNode* element);
+    // The same, without a copy when the element holds one text node; a
+    // text in pieces is joined in scratch.
+    static std::string_view TextView(const xmlNode* element, std::string& scratch);
+    // Appends a text node that takes over content, a buffer from xmlMalloc.
+    static void AdoptText(xmlNode* element, char* content);
     // A signed decimal: leading white space and a sign allowed, stops at the
     // first other character, 0 without digits, saturated at 64 bits.
     static int64_t ParseInteger(const std::string& text);

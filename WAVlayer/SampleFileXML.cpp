@@ -2,7 +2,6 @@
 
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "CProgramFile.h"
 #include "CSampleMemoryAllocator.h"
@@ -75,15 +74,18 @@ bool CSampleFileXML::Encode(xmlNode* dict) const
     info.Assign(m_cInfo);
     info.Encode(out.Put("Info", "dict"));
 
+    xmlNode* data = out.Put("SampleData", "data");
     if (hasSamples) {
+        // Encoded straight into the buffer the document keeps: the text of
+        // a full loop runs to millions of characters.
         const int bytes = static_cast<int>(m_cInfo.m_dwSampleLength * 4);
-        std::vector<char> text(static_cast<size_t>(base64_encoded_length(bytes)) + 1);
-        const int length =
-            base64_encode(text.data(), reinterpret_cast<const unsigned char*>(m_pSampleData), bytes);
-        text[static_cast<size_t>(length)] = '\0';
-        out.Put("SampleData", "data", text.data());
-    } else {
-        out.Put("SampleData", "data");
+        auto* text = static_cast<char*>(xmlMalloc(static_cast<size_t>(base64_encoded_length(bytes)) + 1));
+        if (text == nullptr) {
+            return PlistDict::Refuse("Error: loop %c: out of memory", Label());
+        }
+        const int length = base64_encode(text, reinterpret_cast<const unsigned char*>(m_pSampleData), bytes);
+        text[length] = '\0';
+        PlistDict::AdoptText(data, text);
     }
     out.PutInteger("NextSector", m_wNextSector);
     out.PutInteger("NextOffset", m_nNextOffset);
@@ -140,7 +142,8 @@ bool CSampleFileXML::DecodeSampleData(xmlNode* data)
         return false;
     }
     const uint64_t expected = uint64_t(m_cInfo.m_dwSampleLength) * 4;
-    const std::string text = PlistDict::Text(data);
+    std::string scratch;
+    const std::string_view text = PlistDict::TextView(data, scratch);
     // Room for what the text can hold, never less than the loop's frames,
     // so a decode can neither overrun nor leave a loop short.
     const uint64_t room = text.size() / 4 * 3 + 3;
