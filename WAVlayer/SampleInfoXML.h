@@ -3,6 +3,8 @@
 #include <libxml/tree.h>
 #include <libxml/xpath.h>
 
+#include <string>
+
 #include "CSampleInfo.h"
 
 // Writes and reads one loop's parameters as a property-list dictionary.

@@ -26,7 +26,8 @@ const xmlChar* X(const char* text)
 
 // Blank text between elements is dropped; nothing is fetched from the
 // network, no external subset or entity is loaded and none is expanded;
-// errors come back to the caller instead of standard error.
+// parse errors reach the caller through the last-error text, not standard
+// error.
 const int PARSE_OPTIONS = XML_PARSE_NOBLANKS | XML_PARSE_NONET | XML_PARSE_NOCDATA | XML_PARSE_NOERROR |
                           XML_PARSE_NOWARNING;
 

@@ -12,10 +12,17 @@
 
 namespace {
 
+// The file each input is written to; removed when the run ends.
+struct ScratchFile {
+    ScratchFile() : path("/tmp/fuzz_wav_program_xml." + std::to_string(getpid()) + ".vtp") {}
+    ~ScratchFile() { unlink(path.c_str()); }
+    std::string path;
+};
+
 const std::string& ScratchPath()
 {
-    static const std::string path = "/tmp/fuzz_wav_program_xml." + std::to_string(getpid()) + ".vtp";
-    return path;
+    static const ScratchFile file;
+    return file.path;
 }
 
 }  // namespace
