@@ -22,7 +22,7 @@
 #include "CSampleMemoryAllocator.h"
 #include "stCustomGroup.h"
 
-struct LoopSpec {
+struct LoopPlan {
     int n;
     uint32_t frames;
     std::string name;
@@ -38,7 +38,7 @@ protected:
 
     // A program laid out in one block, with the given loops holding
     // pseudo-random samples; freed when the test ends.
-    CProgramFile& Build(int number, int group, stCustomGroup custom, const std::vector<LoopSpec>& loops);
+    CProgramFile& Build(int number, int group, stCustomGroup custom, const std::vector<LoopPlan>& loops);
     // A program to load into; its block, if any, is freed when the test ends.
     CProgramFile& Hold();
 
@@ -92,7 +92,7 @@ inline CProgramFile& ProgramFileTest::Hold()
     return *m_programs.back();
 }
 
-inline CProgramFile& ProgramFileTest::Build(int number, int group, stCustomGroup custom, const std::vector<LoopSpec>& loops)
+inline CProgramFile& ProgramFileTest::Build(int number, int group, stCustomGroup custom, const std::vector<LoopPlan>& loops)
 {
     CProgramFile& program = Hold();
     program.SetProgramNumber(number);
@@ -100,26 +100,26 @@ inline CProgramFile& ProgramFileTest::Build(int number, int group, stCustomGroup
     program.SetLoopGroup(group, custom);  // the loops' own copy of the custom lengths
     CSampleMemoryAllocator allocator(program);
     EXPECT_TRUE(allocator.Alloc(false, true));
-    for (const LoopSpec& spec : loops) {
-        CSampleFile& loop = program.GetSampleFile(spec.n);
+    for (const LoopPlan& plan : loops) {
+        CSampleFile& loop = program.GetSampleFile(plan.n);
         CSampleInfo& info = loop.m_cInfo;
         info.m_ucEmpty = 0;
         info.m_ucMute = 0;
-        info.m_dwSampleLength = spec.frames;
-        info.m_wRecTempo = static_cast<uint16_t>(900 + spec.n);
-        info.m_wVolume = static_cast<uint16_t>(10 + spec.n);
-        info.m_wSync = static_cast<uint16_t>(spec.n * 3);
-        info.m_dwBeatClock = static_cast<uint32_t>(spec.n * 5);
-        info.m_wFractLength = static_cast<uint16_t>(spec.n + 40);
-        info.m_ucConfig = spec.config;
+        info.m_dwSampleLength = plan.frames;
+        info.m_wRecTempo = static_cast<uint16_t>(900 + plan.n);
+        info.m_wVolume = static_cast<uint16_t>(10 + plan.n);
+        info.m_wSync = static_cast<uint16_t>(plan.n * 3);
+        info.m_dwBeatClock = static_cast<uint32_t>(plan.n * 5);
+        info.m_wFractLength = static_cast<uint16_t>(plan.n + 40);
+        info.m_ucConfig = plan.config;
         std::memset(info.m_szLoopName, 0, sizeof info.m_szLoopName);
-        std::memcpy(info.m_szLoopName, spec.name.data(), std::min(spec.name.size(), sizeof info.m_szLoopName));
-        loop.m_nLengthRemaining = static_cast<int32_t>(2 * spec.frames);
-        std::mt19937 random(static_cast<unsigned>(spec.n + 1));
-        for (uint32_t i = 0; i < spec.frames * 2; ++i) {
+        std::memcpy(info.m_szLoopName, plan.name.data(), std::min(plan.name.size(), sizeof info.m_szLoopName));
+        loop.m_nLengthRemaining = static_cast<int32_t>(2 * plan.frames);
+        std::mt19937 random(static_cast<unsigned>(plan.n + 1));
+        for (uint32_t i = 0; i < plan.frames * 2; ++i) {
             loop.m_pSampleData[i] = static_cast<short>(random());
         }
-        program.m_bLoopEmpty[spec.n] = false;
+        program.m_bLoopEmpty[plan.n] = false;
         program.m_bProgramEmpty = false;
     }
     return program;

@@ -68,7 +68,7 @@ TEST_F(ProgramXML, FullProgramRoundTripsExactly)
     // Six loops of 351 beat quarters in all, each filling its slice: the
     // whole sample block.
     const stCustomGroup custom = {{2, 4, 33, 56, 128, 128}};
-    std::vector<LoopSpec> loops;
+    std::vector<LoopPlan> loops;
     for (int n = 0; n < 6; ++n) {
         const auto frames = static_cast<uint32_t>(CSampleMemoryAllocator::SliceFrames(custom.lengths[n]));
         loops.push_back({n, frames, "Loop " + std::string(1, char('A' + n)), static_cast<uint8_t>(0x80 | n)});
