@@ -60,6 +60,8 @@ public:
   size_t frames_pending() const;
 
   void inject(UnitFault fault, int count = 1, int parameter = 0);
+  // Bytes that go out to the PC as they are, after what is already waiting.
+  void send_raw(const std::vector<uint8_t>& bytes) { emit(bytes); }
   int armed(UnitFault fault) const;
 
   const Stats& stats() const { return m_stats; }
