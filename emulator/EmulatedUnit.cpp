@@ -139,13 +139,16 @@ void EmulatedUnit::restart_sequences() {
 }
 
 void EmulatedUnit::on_pc_data(const UnitFrame& frame, int seq) {
-  if (seq == m_rxseq) {
+  const bool reset_request = frame.id == kResetRequest;
+  // A reset request carries 0 whatever came before, so only a copy of the
+  // last frame is a repeat of it.
+  const bool repeat = seq == m_rxseq && (!reset_request || is_last_accepted(frame));
+  if (repeat) {
     // Already passed on; the PC missed the acknowledgement.
     ++m_stats.pc_repeats;
     emit_ack(seq);
     return;
   }
-  const bool reset_request = frame.id == kResetRequest;
   if (seq != next_seq(m_rxseq) && !reset_request) {
     reject_pc_frame(next_seq(m_rxseq));
     return;
@@ -163,9 +166,20 @@ void EmulatedUnit::on_pc_data(const UnitFrame& frame, int seq) {
   emit_ack(seq);
   ++m_stats.pc_frames_accepted;
   m_accepted.push_back(frame);
+  if (m_accepted.size() > HISTORY_LIMIT) {
+    m_accepted.pop_front();
+  }
   if (m_handler != nullptr) {
     m_handler->on_message(*this, frame);
   }
+}
+
+bool EmulatedUnit::is_last_accepted(const UnitFrame& frame) const {
+  if (m_accepted.empty()) {
+    return false;
+  }
+  const UnitFrame& last = m_accepted.back();
+  return last.id == frame.id && last.prog == frame.prog && last.seq == frame.seq && last.payload == frame.payload;
 }
 
 void EmulatedUnit::on_pc_ack(int seq) {

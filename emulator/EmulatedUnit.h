@@ -26,6 +26,8 @@ public:
   static constexpr int PARTIAL_FRAME_TIMEOUT_MS = 50;
   static constexpr int MAX_RESENDS = 2;
   static constexpr int MAX_PAYLOAD = 3991;
+  // PC messages kept in accepted(); older ones are forgotten.
+  static constexpr size_t HISTORY_LIMIT = 1024;
 
   struct Stats {
     int acks_sent = 0;
@@ -65,8 +67,8 @@ public:
   int armed(UnitFault fault) const;
 
   const Stats& stats() const { return m_stats; }
-  // Every PC message passed on, in order.
-  const std::vector<UnitFrame>& accepted() const { return m_accepted; }
+  // The PC messages passed on, in order: the last HISTORY_LIMIT of them.
+  const std::deque<UnitFrame>& accepted() const { return m_accepted; }
   long long now_ms() const { return m_now; }
 
 private:
@@ -84,6 +86,7 @@ private:
   void advance(long long now_ms);
   void on_parsed(const UnitFrameParser::Event& event);
   void on_pc_data(const UnitFrame& frame, int seq);
+  bool is_last_accepted(const UnitFrame& frame) const;
   void on_pc_ack(int seq);
   void on_pc_nak(int seq);
   void on_pc_reset();
@@ -111,5 +114,5 @@ private:
   std::map<UnitFault, int> m_faults;
   int m_bare_byte = 0xF4;
   Stats m_stats;
-  std::vector<UnitFrame> m_accepted;
+  std::deque<UnitFrame> m_accepted;
 };

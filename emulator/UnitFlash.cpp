@@ -1,5 +1,6 @@
 #include "UnitFlash.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
