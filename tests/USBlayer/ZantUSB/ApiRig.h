@@ -15,7 +15,7 @@
 // it) and the link's waits run a hundred times faster than real time.
 class ApiTest : public ::testing::Test {
 protected:
-  static constexpr const char* FAST = "0.01";
+  static constexpr const char* FAST = "0.05";
 
   void SetUp() override {
     ZantUSBCleanUp();
