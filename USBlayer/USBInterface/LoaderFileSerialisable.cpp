@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "USBDebug.h"
+#include "USBDelegate.h"
 #include "USBErrors.h"
 #include "USBMessageTable.h"
 
@@ -42,6 +43,8 @@ void LoaderFileSerialisable::message_callback(const char* format, ...) {
 
 void LoaderFileSerialisable::progress_callback(int percent) {
   m_progress = percent;
+  // Set first, so the caller's callback and a poller read the same value.
+  USBDelegate::progress = percent;
   if (m_params.progress != nullptr) {
     m_params.progress(m_params.progressUser, percent);
   }

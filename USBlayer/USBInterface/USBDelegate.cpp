@@ -191,10 +191,6 @@ constexpr uint32_t BOOT_SECTOR_BIT = 0x2;
 
 bool USBDelegate::UpgradeFirmware(LoaderParams& params) {
   LoaderFileSerialisable loader(params);
-  auto report = [&loader](int percent) {
-    progress = percent;
-    loader.progress_callback(percent);
-  };
   loader.SetStage(USB_START_SOFTWARE_LOADER);
   bool ok = false;
   if (m_link.encode(REQ_LOADER, USB_START_SOFTWARE_LOADER, 0, loader, false) >= 0) {
@@ -204,11 +200,11 @@ bool USBDelegate::UpgradeFirmware(LoaderParams& params) {
   if (ok) {
     loader.message_callback("Programming Flash...");
     m_link.clock().sleep_ms(PROGRAMMING_WAIT_MS);
-    report(94);
+    loader.progress_callback(94);
     loader.message_callback("Resetting device...");
     bool back = false;
     if (m_link.reset_interface() == 0) {
-      report(97);
+      loader.progress_callback(97);
       back = ResetDevice();
     }
     if (back) {
@@ -217,7 +213,7 @@ bool USBDelegate::UpgradeFirmware(LoaderParams& params) {
       const float rate = std::isnan(cached) ? DEFAULT_SAMPLE_RATE : cached;
       loader.message_callback("Found unit: %s", m_unitText);
       loader.message_callback("Sample rate = %.1f", static_cast<double>(rate));
-      report(100);
+      loader.progress_callback(100);
     } else {
       loader.message_callback("Failed to reset unit: interrupt power to reset manually");
     }
