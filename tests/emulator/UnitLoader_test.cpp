@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,8 @@ struct Case {
   std::vector<UnitFrame> frames;
   const char* answers;
 };
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 class LoaderSessions : public ::testing::TestWithParam<Case> {};
 

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <ostream>
 #include <vector>
 
 #include "FirmwareWriter.h"
@@ -37,6 +38,8 @@ struct FileCase {
   Fault fault;
   int result;
 };
+
+void PrintTo(const FileCase& c, std::ostream* os) { *os << c.name; }
 
 class LoaderFileFaults : public ::testing::TestWithParam<FileCase> {};
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -95,6 +96,8 @@ struct FileFault {
   int code;
 };
 
+void PrintTo(const FileFault& c, std::ostream* os) { *os << c.name; }
+
 class UpgradeFileFaults : public ::testing::TestWithParam<FileFault> {};
 
 TEST_P(UpgradeFileFaults, FailBeforeAnythingIsSent) {
@@ -141,6 +144,10 @@ struct StageFault {
   bool refuse;  // else a wrong answer
   int code;
 };
+
+void PrintTo(const StageFault& c, std::ostream* os) {
+  *os << "stage " << c.stage << (c.refuse ? " refused" : " wrong answer");
+}
 
 class UpgradeStageFaults : public ::testing::TestWithParam<StageFault> {};
 

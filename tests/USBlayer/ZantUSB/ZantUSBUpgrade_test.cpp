@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -98,6 +99,8 @@ struct Failure {
   const char* error;
   const char* message;
 };
+
+void PrintTo(const Failure& c, std::ostream* os) { *os << c.name; }
 
 class UpgradeFailures : public UpgradeTest, public ::testing::WithParamInterface<Failure> {};
 
