@@ -7,6 +7,7 @@
 
 #include "CProgramFile.h"
 #include "CSampleMemoryAllocator.h"
+#include "TraceCapture.h"
 #include "USBErrors.h"
 #include "USBMessageTable.h"
 #include "UnitLoopRecord.h"
@@ -270,6 +271,27 @@ TEST(USBDelegatePrograms, SampleInfoReplacesOneRecordAndKeepsTheSamples) {
   EXPECT_STREQ(read.program.GetSampleFile(1).m_cInfo.m_szLoopName, "renamed");
   EXPECT_EQ(read.program.GetSampleFile(1).m_cInfo.m_wVolume, 9);
   EXPECT_TRUE(SameSamples(read.program, stored.samples.program, 1));
+}
+
+TEST(USBDelegatePrograms, TransferProgressIsTracedPacketByPacket) {
+  UnitRig rig;
+  ASSERT_TRUE(rig.Prepare());
+  Stored stored(3, {2'000, 0, 0, 0, 0, 0});  // 8,000 bytes: 3,962 + 3,962 + 76
+  std::string text;
+  {
+    TraceCapture trace(DEBUG_PROGRESS);
+    ASSERT_TRUE(rig.device->SendProgram(stored.samples.program, 63));
+    ProgramWithSamples::Empty read(3, kSmall);
+    ASSERT_TRUE(rig.device->GetProgram(3, read.program, 63));
+    text = trace.text();
+  }
+  EXPECT_EQ(text,
+            "DATA_PACKET: loop=0 cum=0 total=8000\n"
+            "DATA_PACKET: loop=0 cum=3962 total=8000\n"
+            "DATA_PACKET: loop=0 cum=7924 total=8000\n"
+            "RESP_DATA_PACKET: loop=0 cum=0 total=8000\n"
+            "RESP_DATA_PACKET: loop=0 cum=3962 total=8000\n"
+            "RESP_DATA_PACKET: loop=0 cum=7924 total=8000\n");
 }
 
 }  // namespace

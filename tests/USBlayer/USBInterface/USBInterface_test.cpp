@@ -205,6 +205,32 @@ TEST_F(LinkTest, AfterANakTheRestOfTheReadIsDropped) {
   EXPECT_EQ(rig.unit->stats().naks_received, 1);
 }
 
+TEST_F(LinkTest, FrameCutShortByANewStartIsDroppedAndTheNewFrameRead) {
+  const std::vector<uint8_t> whole =
+      UnitFrameCodec::stuff(UnitFrameCodec::body(Frame(RESP_FLASH_USAGE_PERCENT, 37), 0));
+  std::vector<uint8_t> bytes(whole.begin(), whole.begin() + 3);  // STX, sequence, id
+  bytes.insert(bytes.end(), whole.begin(), whole.end());
+  rig.unit->send_raw(bytes);
+  TraceCapture trace(DEBUG_ERRORS);
+  RecordingResponder responder(RESP_FLASH_USAGE_PERCENT);
+  EXPECT_EQ(Exchange(REQ_FLASH_USAGE_PERCENT, responder), 0);
+  EXPECT_NE(trace.text().find("ERROR -241: UNSTUFFED_STX"), std::string::npos);
+  ASSERT_EQ(responder.frames.size(), 1u);
+  EXPECT_EQ(responder.frames[0].prog, 37);
+  EXPECT_EQ(rig.unit->stats().naks_received, 0);
+}
+
+TEST_F(LinkTest, FrameWithAnIdOnlyThePcSendsIsRejected) {
+  script.answers[REQ_ERASE_ALL] = {Frame(REQ_ERASE_ALL)};
+  TraceCapture trace(DEBUG_ERRORS);
+  RecordingResponder responder(REQ_ERASE_ALL);
+  EXPECT_EQ(Exchange(REQ_ERASE_ALL, responder), NO_START_OF_MESSAGE);
+  EXPECT_NE(trace.text().find("ERROR -6991: BAD_RESP_ID"), std::string::npos);
+  EXPECT_TRUE(responder.frames.empty());
+  EXPECT_EQ(rig.unit->stats().naks_received, EmulatedUnit::MAX_RESENDS + 1);
+  EXPECT_EQ(rig.unit->stats().frames_dropped, 1);
+}
+
 TEST_F(LinkTest, ResendAfterAnAckIsTheDataFrame) {
   // The unit answers, then rejects the request: the PC's ACK for the answer
   // went out in between, and the resend must still be the request.
