@@ -108,10 +108,11 @@ const char* ZantUSBGetLastError() {
 }
 
 bool ZantUSBGetProgram(int program, CProgramFile& out, int mask) {
-  // Cleared before waiting for the link, so a cancel given while this call
-  // waits or prepares still stops it.
+  std::lock_guard<std::mutex> hold(_usbLock);
+  // Cleared once the link is this call's: a cancel meant for an earlier
+  // read is forgotten, one given during the preparation stops this read.
   USBDelegate::abort = false;
-  return Prepared([&](USBDelegate& d) { return d.GetProgram(program, out, mask); });
+  return SetupComms() && _usbDelegate.load()->GetProgram(program, out, mask);
 }
 
 bool ZantUSBGetProgramInfo(int program, CProgramFile& out, int mask) {

@@ -31,7 +31,8 @@ protected:
 
   void TearDown() override {
     ZantUSBCleanUp();
-    if (getenv("VTPRO_DEBUG_FLAGS") != nullptr) {
+    const char* flags = getenv("VTPRO_DEBUG_FLAGS");
+    if (flags != nullptr && std::string(flags) != "0") {
       // Flags stay as the last device object read them: clear them.
       setenv("VTPRO_DEBUG_FLAGS", "0", 1);
       ZantUSBIsConnected();
