@@ -234,3 +234,47 @@ TEST(Upgrade, ProgressAndMessagesAreTraced) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every write costs the link's clock time, as when the PC is slow to hand
+// its frames over: the unit cannot have been silent while we were sending.
+class SlowBridge : public USBBridge {
+public:
+  SlowBridge(std::unique_ptr<USBBridge> inner, std::shared_ptr<VirtualClock> clock, int write_ms)
+      : m_inner(std::move(inner)), m_clock(std::move(clock)), m_write_ms(write_ms) {}
+  int open() override { return m_inner->open(); }
+  int close() override { return m_inner->close(); }
+  int usb_reset() override { return m_inner->usb_reset(); }
+  int purge() override { return m_inner->purge(); }
+  int read(unsigned char* buf, int size) override { return m_inner->read(buf, size); }
+  int write(const unsigned char* buf, int size) override {
+    const int written = m_inner->write(buf, size);
+    m_clock->advance(m_write_ms);
+    return written;
+  }
+  const char* error_text() override { return m_inner->error_text(); }
+
+private:
+  std::unique_ptr<USBBridge> m_inner;
+  std::shared_ptr<VirtualClock> m_clock;
+  int m_write_ms;
+};
+
+TEST(Upgrade, TimeSpentSendingTheNextStageIsNotTheUnitsSilence) {
+  auto clock = std::make_shared<VirtualClock>();
+  auto emulated = std::make_shared<UnitDevice>();
+  std::shared_ptr<EmulatedUnit> unit(emulated, &emulated->unit());
+  USBDelegate device(std::make_unique<SlowBridge>(std::make_unique<EmulatedBridge>(unit, clock), clock, 2500), clock);
+  ASSERT_TRUE(device.Open());
+  device.Reset();
+  ASSERT_TRUE(device.ResetDevice());
+  FirmwareRig files;
+  const std::string path = files.Write(FirmwareWriter(2048, 112, 4));
+  LoaderParams params{};
+  params.path = path.c_str();
+  EXPECT_TRUE(device.UpgradeFirmware(params)) << USBErrors_get_error_string();
+  EXPECT_EQ(emulated->upgrades(), 1);
+}
+
+}  // namespace
