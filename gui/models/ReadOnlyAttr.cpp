@@ -1,0 +1,6 @@
+#include "ReadOnlyAttr.h"
+
+ReadOnlyAttr::ReadOnlyAttr()
+{
+    SetReadOnly(true);
+}

@@ -1,0 +1,6 @@
+#include "VolumeAttr.h"
+
+VolumeAttr::VolumeAttr()
+{
+    SetEditor(new wxGridCellNumberEditor(-15, 6));
+}

@@ -1,0 +1,366 @@
+#include "VTProUtils.h"
+
+#include <algorithm>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <sys/resource.h>
+
+#include <gtest/gtest.h>
+#include <wx/dir.h>
+#include <wx/ffile.h>
+#include <wx/filefn.h>
+#include <wx/filename.h>
+
+#include "CProgramFile.h"
+#include "CSampleMemoryAllocator.h"
+#include "ZantWAV.h"
+
+namespace {
+
+TEST(VTProUtilsTest, ValueTexts)
+{
+    const struct {
+        wxString actual;
+        wxString expected;
+    } cases[] = {
+        {VTProUtils::Volume2String(15), "0 dB"},
+        {VTProUtils::Volume2String(21), "+6 dB"},
+        {VTProUtils::Volume2String(0), "-15 dB"},
+        {VTProUtils::Sync2String(0), " 1-1 "},
+        {VTProUtils::Sync2String(31), " 1-32"},
+        {VTProUtils::Sync2String(32), " 2-1 "},
+        {VTProUtils::Sync2String(33), " 2-2 "},
+        {VTProUtils::Sync2String(330), "11-11"},
+        {VTProUtils::BeatQuarters2String(16), "4"},
+        {VTProUtils::BeatQuarters2String(6), wxString(L"1\u00BD")},
+        {VTProUtils::BeatQuarters2String(2), wxString(L"\u00BD")},
+        {VTProUtils::BeatQuarters2String(1), wxString(L"\u00BC")},
+        {VTProUtils::BeatQuarters2String(7), wxString(L"1\u00BE")},
+        {VTProUtils::BeatQuarters2String(128), "32"},
+        {VTProUtils::BeatQuarters2String(0), ""},
+        {VTProUtils::BPM2String(1200), "120"},
+        {VTProUtils::BPM2String(1205), "120.5"},
+        {VTProUtils::ProgramNumber2String(0), "P-01"},
+        {VTProUtils::ProgramNumber2String(98), "P-99"},
+        {VTProUtils::ProgramNumber2String(99), "P-  "},
+        {VTProUtils::ProgramNumber2String(-1), "P-  "},
+        {VTProUtils::LoopMode2String(0), "cyclic"},
+        {VTProUtils::LoopMode2String(1), "restart"},
+        {VTProUtils::LoopMode2String(2), "one-shot"},
+        {VTProUtils::LoopMode2String(5), "5"},
+        {VTProUtils::AutoPlay2String(true), "play"},
+        {VTProUtils::AutoPlay2String(false), "mute"},
+        {VTProUtils::Version2String(200, 0), "2.00"},
+        {VTProUtils::Version2String(105, 3), "1.05b3"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.actual, c.expected);
+}
+
+TEST(VTProUtilsTest, TextsBackToValues)
+{
+    EXPECT_EQ(VTProUtils::String2LoopMode("cyclic"), 0u);
+    EXPECT_EQ(VTProUtils::String2LoopMode("restart"), 1u);
+    EXPECT_EQ(VTProUtils::String2LoopMode("one-shot"), 2u);
+    EXPECT_EQ(VTProUtils::String2LoopMode("One-shot"), 0u);
+    EXPECT_EQ(VTProUtils::String2LoopMode(""), 0u);
+    EXPECT_TRUE(VTProUtils::String2AutoPlay("play"));
+    EXPECT_FALSE(VTProUtils::String2AutoPlay("mute"));
+    EXPECT_FALSE(VTProUtils::String2AutoPlay("play "));
+    EXPECT_EQ(VTProUtils::Volume2Long(15), 0);
+    EXPECT_EQ(VTProUtils::Volume2Long(0), -15);
+    EXPECT_EQ(VTProUtils::Long2Volume(6), 21);
+    EXPECT_EQ(VTProUtils::Long2Sync(77), 77);
+}
+
+TEST(VTProUtilsTest, BitIndices)
+{
+    const struct {
+        int value;
+        int index;
+    } cases[] = {{0, 0}, {1, 0}, {2, 1}, {3, 1}, {16, 4}, {63, 5}, {128, 7}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(VTProUtils::BeatQuarters2Index(c.value), c.index) << c.value;
+        EXPECT_EQ(VTProUtils::LoopMask2Loop(c.value), c.index) << c.value;
+    }
+    for (int index = 0; index < 8; ++index)
+        EXPECT_EQ(VTProUtils::Index2BeatQuarters(index), 1 << index);
+}
+
+wxString FromField(const std::string& bytes)
+{
+    char field[100];
+    std::memset(field, 'X', sizeof field);
+    std::memcpy(field, bytes.data(), std::min(bytes.size(), sizeof field));
+    if (bytes.size() < sizeof field)
+        field[bytes.size()] = '\0';
+    return VTProUtils::LoopName2String(field);
+}
+
+TEST(VTProUtilsTest, LoopNamesFromTheUnit)
+{
+    const wxString R(wxUniChar(0xFFFD));
+    const struct {
+        std::string bytes;
+        wxString text;
+    } cases[] = {
+        {"Kick", "Kick"},
+        {"\xC3\xA9t\xC3\xA9", wxString::FromUTF8("\xC3\xA9t\xC3\xA9")},
+        {"\xE2\x82\xAC 5", wxString(L"\u20AC 5")},
+        {"\xF0\x9F\x8E\xB5", wxString::FromUTF8("\xF0\x9F\x8E\xB5")},
+        {"a\xFF" "b", "a" + R + "b"},
+        {"\xC3(", R + "("},
+        {"\xC0\xAF", R + R},               // overlong "/"
+        {"\xED\xA0\x80", R + R + R},       // a surrogate
+        {"x\xE2\x82", "x" + R + R},        // cut short
+        {std::string(100, 'a'), wxString('a', 100)},  // no terminator
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FromField(c.bytes), c.text) << c.bytes;
+}
+
+TEST(VTProUtilsTest, NamesIntoTheFieldFitOnACharacterBoundary)
+{
+    const struct {
+        wxString text;
+        size_t bytes;
+    } cases[] = {
+        {"Snare", 5},
+        {wxString('n', 99), 99},
+        {wxString('n', 150), 99},
+        {wxString(wxUniChar(0xE9), 60), 98},       // two bytes each
+        {wxString(wxUniChar(0x20AC), 40), 99},     // three bytes each
+    };
+    for (const auto& c : cases) {
+        char field[100];
+        std::memset(field, 'X', sizeof field);
+        VTProUtils::String2LoopName(c.text, field);
+        EXPECT_EQ(strnlen(field, sizeof field), c.bytes);
+        for (size_t i = c.bytes; i < sizeof field; ++i)
+            ASSERT_EQ(field[i], '\0') << "byte " << i;
+        const wxString back = VTProUtils::LoopName2String(field);
+        EXPECT_TRUE(c.text.StartsWith(back));
+        EXPECT_EQ(back.Find(wxUniChar(0xFFFD)), wxNOT_FOUND);
+    }
+    // Four-byte characters: 24 of them fill 96 bytes, the 25th would not fit.
+    wxString notes;
+    for (int i = 0; i < 30; ++i)
+        notes += wxString::FromUTF8("\xF0\x9F\x8E\xB5");
+    char field[100];
+    VTProUtils::String2LoopName(notes, field);
+    EXPECT_EQ(std::strlen(field), 96u);
+}
+
+// WAV files made by sox in a folder of their own.
+class WAVFilesTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir = wxFileName::CreateTempFileName("vtpro-wav");
+        wxRemoveFile(dir);
+        ASSERT_TRUE(wxFileName::Mkdir(dir, 0700));
+    }
+    void TearDown() override { wxFileName::Rmdir(dir, wxPATH_RMDIR_RECURSIVE); }
+
+    wxString Sox(const wxString& name, const wxString& options, int seconds = 2)
+    {
+        const wxString path = dir + "/" + name;
+        const wxString command = wxString::Format("sox -V1 -n %s '%s' synth %d sine 440 vol 0.5",
+                                                  options, path, seconds);
+        EXPECT_EQ(std::system(command.utf8_str()), 0) << command;
+        return path;
+    }
+
+    wxString dir;
+};
+
+TEST_F(WAVFilesTest, TempoTextAndMaskOfAFile)
+{
+    // Two seconds at 48 kHz: 60 BPM over 8 beat quarters, 120 over 16, 240
+    // over 32; too long for 4 and less, too slow for 64 and more.
+    const wxString wav = Sox("two.wav", "-r 48000 -c 2 -b 16");
+    const struct {
+        int quarters[6];
+        int mask;
+        wxString text;
+    } cases[] = {
+        {{16, 16, 4, 4, 4, 32}, 0x23, "BPM: 120.0(4 Beats) 240.0(8 Beats)"},
+        {{4, 8, 16, 16, 32, 64}, 0x1E, "BPM: 60.0(2 Beats) 120.0(4 Beats) 240.0(8 Beats)"},
+        {{1, 2, 4, 1, 2, 4}, 0, "WAV too long or BPM out of range"},
+        {{128, 128, 128, 128, 128, 128}, 0, "WAV too long or BPM out of range"},
+    };
+    for (const auto& c : cases) {
+        int mask = -1;
+        EXPECT_EQ(VTProUtils::GetWAVInfo(wav, c.quarters, &mask), c.text);
+        EXPECT_EQ(mask, c.mask);
+        EXPECT_EQ(VTProUtils::GetWAVInfo(wav, c.quarters, nullptr), c.text);
+    }
+}
+
+TEST_F(WAVFilesTest, TempoTextOfUnusableFiles)
+{
+    const int quarters[6] = {4, 8, 16, 16, 32, 64};
+    int mask = -1;
+    EXPECT_EQ(VTProUtils::GetWAVInfo(Sox("mono.wav", "-r 48000 -c 1 -b 16"), quarters, &mask),
+              "Not 16 bit stereo WAV");
+    EXPECT_EQ(mask, 0);
+    EXPECT_EQ(VTProUtils::GetWAVInfo(Sox("deep.wav", "-r 48000 -c 2 -b 24"), quarters, &mask),
+              "Not 16 bit stereo WAV");
+    mask = -1;
+    EXPECT_EQ(VTProUtils::GetWAVInfo(dir + "/missing.wav", quarters, &mask), "");
+    EXPECT_EQ(mask, 0);
+    EXPECT_EQ(VTProUtils::GetWAVInfo("", quarters, &mask), "");
+}
+
+TEST_F(WAVFilesTest, WhyNoLoopFits)
+{
+    // A tenth of a second fits every length; only 1 to 4 give a tempo in
+    // range, and no loop has those lengths.
+    const wxString path = dir + "/short.wav";
+    ASSERT_EQ(std::system(("sox -V1 -n -r 48000 -c 2 -b 16 '" + path +
+                           "' synth 0.1 sine 440 vol 0.5")
+                              .utf8_str()),
+              0);
+    const int quarters[6] = {64, 64, 128, 128, 128, 128};
+    EXPECT_EQ(VTProUtils::GetWAVInfo(path, quarters, nullptr), "BPM out of range");
+
+    // Forty seconds are more than the buffer of the longest loop.
+    const int all[6] = {1, 2, 4, 16, 32, 128};
+    int mask = -1;
+    EXPECT_EQ(VTProUtils::GetWAVInfo(Sox("long.wav", "-r 48000 -c 2 -b 16", 40), all, &mask),
+              "WAV too long");
+    EXPECT_EQ(mask, 0);
+}
+
+// A program of four beat-quarter loops with samples in loops A and C.
+class ExportTest : public WAVFilesTest {
+protected:
+    void SetUp() override
+    {
+        WAVFilesTest::SetUp();
+        program.SetProgramNumber(4);
+        stCustomGroup custom = {{4, 4, 4, 4, 4, 4}};
+        program.Init(0, custom);
+        CSampleMemoryAllocator layout(program);
+        ASSERT_TRUE(layout.Alloc(false, true));
+        for (int n : {0, 2}) {
+            CSampleFile& loop = program.GetSampleFile(n);
+            loop.m_cInfo.m_ucEmpty = 0;
+            loop.m_cInfo.m_dwSampleLength = 48000;
+            program.m_bLoopEmpty[n] = false;
+            for (uint32_t i = 0; i < 2 * 48000; ++i)
+                loop.m_pSampleData[i] = static_cast<short>(i * 7);
+        }
+        program.m_bProgramEmpty = false;
+    }
+    void TearDown() override
+    {
+        CSampleMemoryAllocator::FreeSampleData(program);
+        WAVFilesTest::TearDown();
+    }
+
+    wxArrayString Paths()
+    {
+        wxArrayString paths;
+        for (int n = 0; n < 6; ++n)
+            paths.push_back(wxString::Format("%s/loop%d.wav", dir, n));
+        return paths;
+    }
+
+    CProgramFile program;
+};
+
+wxString Contents(const wxString& path)
+{
+    wxString text;
+    wxFFile file(path, "rb");
+    if (file.IsOpened())
+        file.ReadAll(&text, wxConvISO8859_1);
+    return text;
+}
+
+TEST_F(ExportTest, WritesTheWAVFilesOfTheFilledLoopsInTheMask)
+{
+    const wxArrayString paths = Paths();
+    EXPECT_TRUE(VTProUtils::ExportSampleWAVs(program, paths, 63, false));
+    for (int n = 0; n < 6; ++n)
+        EXPECT_EQ(wxFileExists(paths[n]), n == 0 || n == 2) << "loop " << n;
+    EXPECT_TRUE(ZantWAVIsWAVFile(paths[0].fn_str()));
+
+    wxRemoveFile(paths[0]);
+    EXPECT_TRUE(VTProUtils::ExportSampleWAVs(program, paths, 1 << 2, true));
+    EXPECT_FALSE(wxFileExists(paths[0]));
+}
+
+TEST_F(ExportTest, KeepsExistingFilesUnlessAskedToOverwrite)
+{
+    const wxArrayString paths = Paths();
+    wxFFile(paths[0], "wb").Write(wxString("keep"));
+    EXPECT_TRUE(VTProUtils::ExportSampleWAVs(program, paths, 63, false));
+    EXPECT_EQ(Contents(paths[0]), "keep");
+    EXPECT_TRUE(wxFileExists(paths[2]));
+
+    EXPECT_TRUE(VTProUtils::ExportSampleWAVs(program, paths, 63, true));
+    EXPECT_TRUE(ZantWAVIsWAVFile(paths[0].fn_str()));
+}
+
+TEST_F(ExportTest, AFailedLoopDoesNotStopTheOthers)
+{
+    wxArrayString paths = Paths();
+    paths[0] = dir + "/no/such/folder/loop0.wav";
+    EXPECT_FALSE(VTProUtils::ExportSampleWAVs(program, paths, 63, true));
+    EXPECT_TRUE(wxFileExists(paths[2]));
+}
+
+TEST_F(ExportTest, ProgramFileReplacesTheOldOneOnlyWhenComplete)
+{
+    const wxString path = dir + "/P-05.vtp";
+    ASSERT_TRUE(VTProUtils::ExportProgramXML(program, path));
+    CProgramFile back;
+    ASSERT_TRUE(ZantWAVLoadProgramXML(path.fn_str(), back));
+    EXPECT_EQ(back.m_nProgramNumber, 4);
+    CSampleMemoryAllocator::FreeSampleData(back);
+
+    // Overwriting works, and nothing is left beside the file.
+    program.SetProgramNumber(5);
+    ASSERT_TRUE(VTProUtils::ExportProgramXML(program, path));
+    wxArrayString left;
+    wxDir::GetAllFiles(dir, &left, "*.part", wxDIR_FILES | wxDIR_HIDDEN);
+    EXPECT_TRUE(left.empty());
+    ASSERT_TRUE(ZantWAVLoadProgramXML(path.fn_str(), back));
+    EXPECT_EQ(back.m_nProgramNumber, 5);
+    CSampleMemoryAllocator::FreeSampleData(back);
+
+    EXPECT_FALSE(VTProUtils::ExportProgramXML(program, dir + "/missing/P-05.vtp"));
+    EXPECT_FALSE(wxDirExists(dir + "/missing"));
+}
+
+TEST_F(ExportTest, AFailedSaveKeepsTheGoodFile)
+{
+    const wxString path = dir + "/P-05.vtp";
+    ASSERT_TRUE(VTProUtils::ExportProgramXML(program, path));
+    const wxString good = Contents(path);
+    ASSERT_FALSE(good.empty());
+
+    // With a file-size limit far below a program file's size every write
+    // fails, for any user, root included.
+    struct rlimit old;
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit tiny = old;
+    tiny.rlim_cur = 4096;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &tiny), 0);
+    const bool saved = VTProUtils::ExportProgramXML(program, path);
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(Contents(path), good);
+    wxArrayString left;
+    wxDir::GetAllFiles(dir, &left, "*.part", wxDIR_FILES | wxDIR_HIDDEN);
+    EXPECT_TRUE(left.empty());
+}
+
+}  // namespace

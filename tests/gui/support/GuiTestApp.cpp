@@ -1,0 +1,8 @@
+#include "GuiTestApp.h"
+
+bool GuiTestApp::OnInit()
+{
+    SetAppName("VTProArranger");
+    SetVendorName("ZantSound");
+    return true;
+}
