@@ -3,6 +3,8 @@
 #include <memory>
 #include <string>
 
+#include <libxml/parserInternals.h>
+
 #include "CProgramFile.h"
 #include "CSampleMemoryAllocator.h"
 #include "PlistDict.h"
@@ -79,6 +81,12 @@ bool CSampleFileXML::Encode(xmlNode* dict) const
         // Encoded straight into the buffer the document keeps: the text of
         // a full loop runs to millions of characters.
         const int bytes = static_cast<int>(m_cInfo.m_dwSampleLength * 4);
+        // The reader keeps libxml2's limit on one text node (it guards
+        // against runaway documents), so a longer loop would be saved into
+        // a file nobody can load.
+        if (base64_encoded_length(bytes) >= XML_MAX_TEXT_LENGTH) {
+            return PlistDict::Refuse("Error: loop %c is too long for a program file", Label());
+        }
         auto* text = static_cast<char*>(xmlMalloc(static_cast<size_t>(base64_encoded_length(bytes)) + 1));
         if (text == nullptr) {
             return PlistDict::Refuse("Error: loop %c: out of memory", Label());

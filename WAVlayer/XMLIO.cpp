@@ -296,6 +296,16 @@ bool XMLIO::Load(CProgramFile& program)
         CSampleMemoryAllocator::FreeSampleData(read);
         return PlistDict::Refuse("Error: the loops do not fit the sample memory");
     }
+    // A custom group that disagrees with the loops would later give an
+    // emptied loop a buffer longer than its slice, and an import into it
+    // would write into the next loop's samples.
+    for (int n = 0; n < CProgramFile::NUM_LOOPS; ++n) {
+        const uint64_t longest = CProgramFile::BufferLengthFor(uint32_t(read.LongestLoopLength(n)));
+        if (2 * longest > allocator.GetSliceLength(n)) {
+            CSampleMemoryAllocator::FreeSampleData(read);
+            return PlistDict::Refuse("Error: the custom group does not match loop %c", char('A' + n));
+        }
+    }
     program = read;
     return true;
 }

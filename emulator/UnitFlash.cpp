@@ -201,7 +201,8 @@ bool UnitFlash::load_program(const std::string& path, int p) {
   Loop loaded[LOOPS];
   for (Loop& l : loaded) {
     uint32_t n = 0;
-    if (!in.take32(n) || !valid_record_length(n) || !in.take_vector(l.record, n)) {
+    if (!in.take32(n) || !valid_record_length(n) || !in.take_vector(l.record, n) ||
+        UnitLoopRecord::data_bytes(l.record) > MAX_LOOP_BYTES) {
       return false;
     }
     if (!in.take32(n) || n > MAX_LOOP_BYTES || !in.take_vector(l.samples, n)) {

@@ -1,5 +1,6 @@
 #include "UnitProgramHandler.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "EmulatedUnit.h"
@@ -35,7 +36,8 @@ std::vector<UnitFrame> percents(uint8_t answer, std::initializer_list<int> steps
 // silence to what its record announces.
 std::vector<uint8_t> loop_data(const UnitFlash::Loop& loop) {
   std::vector<uint8_t> data(loop.samples);
-  data.resize(UnitLoopRecord::data_bytes(loop.record), 0);
+  // Records planted by tests may claim any length; the flash holds no more.
+  data.resize(std::min(UnitLoopRecord::data_bytes(loop.record), UnitFlash::MAX_LOOP_BYTES), 0);
   return data;
 }
 
@@ -226,6 +228,9 @@ std::vector<UnitFrame> UnitProgramHandler::put_sample_info(const UnitFrame& requ
                           UnitLoopRecord::length(request.payload.data(), request.payload.size()) !=
                               request.payload.size())) {
     refusal = "request does not hold one loop record";
+  }
+  if (refusal.empty() && UnitLoopRecord::data_bytes(request.payload) > UnitFlash::MAX_LOOP_BYTES) {
+    refusal = "loop too long for the flash";
   }
   if (!refusal.empty()) {
     return refuse(refusal);

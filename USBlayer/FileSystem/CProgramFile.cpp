@@ -1,5 +1,6 @@
 #include "CProgramFile.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -23,6 +24,19 @@ int32_t CProgramFile::LoopLengthFor(int group, int n, const int32_t custom[NUM_L
         return m_cnLoopLengths[group][n];
     }
     return custom[n];
+}
+
+int32_t CProgramFile::LongestLoopLength(int n) const
+{
+    CheckLoopIndex(n);
+    if (m_nLoopGroup == 1 || m_nLoopGroup == 2) {
+        return m_cnLoopLengths[m_nLoopGroup][n];
+    }
+    int32_t longest = m_stCustomGroup.lengths[n];
+    for (const CSampleFile& loop : m_cSampleFiles) {
+        longest = std::max<int32_t>(longest, loop.m_cInfo.m_wCustomLengths[n]);
+    }
+    return longest;
 }
 
 void CProgramFile::CheckLoopIndex(int n)

@@ -21,6 +21,11 @@ public:
     // any group the table does not hold.
     static int32_t LoopLengthFor(int group, int n, const int32_t custom[NUM_LOOPS]);
 
+    // The longest length loop n can be given later without a new layout:
+    // emptying a loop or updating the custom group takes its length from the
+    // program's custom group or from any loop's own custom lengths.
+    int32_t LongestLoopLength(int n) const;
+
     CProgramFile();
     explicit CProgramFile(int n);
     CProgramFile(const CProgramFile& src);

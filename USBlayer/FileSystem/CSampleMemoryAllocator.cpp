@@ -119,9 +119,14 @@ void CSampleMemoryAllocator::Free()
 
 void CSampleMemoryAllocator::Init(CProgramFile& program)
 {
-    Free();
+    // Adopting the block it already owns (the program is its own, or a copy
+    // of it) must not free it first.
+    short* adopted = program.GetSampleFile(0).m_pSampleData;
+    if (adopted != m_pBlock) {
+        Free();
+    }
     m_pProgram = &program;
-    m_pBlock = program.GetSampleFile(0).m_pSampleData;
+    m_pBlock = adopted;
 }
 
 bool CSampleMemoryAllocator::Alloc(bool bCopyData, bool bRelease)

@@ -46,6 +46,23 @@ int ProgramFileSerialisable::count_bytes(const CProgramFile& program, bool check
   return 0;
 }
 
+bool ProgramFileSerialisable::buffers_fit(const CProgramFile& program) const {
+  // The records may give a loop (empty ones included) a longer buffer than
+  // the slice laid out for it; later imports fill a loop up to its buffer
+  // length, so such an answer would let them write into the next slice.
+  for (int n = 0; n < NUM_LOOPS; ++n) {
+    const CSampleFile& loop = program.GetSampleFile(n);
+    if (loop.m_pSampleData == nullptr) {
+      continue;
+    }
+    const uint64_t longest = CProgramFile::BufferLengthFor(uint32_t(program.LongestLoopLength(n)));
+    if (uint64_t(loop.m_cInfo.m_dwBufferLength) * 4 > m_room[n] || longest * 4 > m_room[n]) {
+      return false;
+    }
+  }
+  return true;
+}
+
 int ProgramFileSerialisable::current_loop() const {
   int n = 0;
   while (n < NUM_LOOPS && m_done[n] >= m_count[n]) {
@@ -107,6 +124,9 @@ int ProgramFileSerialisable::read_records(const unsigned char* src, int len) {
     const int r = count_bytes(read, true);
     if (r < 0) {
       return r;
+    }
+    if (!buffers_fit(read)) {
+      return USB_ERROR(SAMPLE_DATA_OVERFLOW);
     }
   }
   *m_fill = read;

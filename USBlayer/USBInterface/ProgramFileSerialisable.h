@@ -43,6 +43,7 @@ private:
   // Per-loop byte counts from program's records; with check, a loop whose
   // bytes have no room to land is refused.
   int count_bytes(const CProgramFile& program, bool check);
+  bool buffers_fit(const CProgramFile& program) const;
   // The loop the next packet belongs to, or NUM_LOOPS when all are done.
   int current_loop() const;
   int write_request(unsigned char* dst);

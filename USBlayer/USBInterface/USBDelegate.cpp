@@ -81,6 +81,14 @@ bool USBDelegate::Run(int id, int prog, int seq, Serialisable& payload, Responde
   return m_link.transact(responder) == 0;
 }
 
+bool USBDelegate::InRange(int program, int loop) {
+  if (program < 0 || program >= PROGRAMS || loop < 0 || loop >= CProgramFile::NUM_LOOPS) {
+    USB_ERROR(BAD_PROGRAM_NUMBER);
+    return false;
+  }
+  return true;
+}
+
 bool USBDelegate::ResetDevice() {
   progress = 1;
   ResetDeviceSerialisable text(m_unitText);
@@ -115,6 +123,9 @@ bool USBDelegate::GetProgramList(CProgramFile (&list)[PROGRAMS]) {
 }
 
 bool USBDelegate::GetProgramInfo(int program, CProgramFile& out, int mask) {
+  if (!InRange(program)) {
+    return false;
+  }
   ByteSerialisable request(mask);
   ProgramFileSerialisable answer(&out, mask, false);
   GetProgramInfoResponder responder(&answer);
@@ -122,6 +133,9 @@ bool USBDelegate::GetProgramInfo(int program, CProgramFile& out, int mask) {
 }
 
 bool USBDelegate::GetProgram(int program, CProgramFile& out, int mask) {
+  if (!InRange(program)) {
+    return false;
+  }
   ByteSerialisable request(mask);
   ProgramFileSerialisable answer(&out, mask, true);
   GetProgramResponder responder(&answer);
@@ -129,18 +143,27 @@ bool USBDelegate::GetProgram(int program, CProgramFile& out, int mask) {
 }
 
 bool USBDelegate::SendProgram(const CProgramFile& program, int mask) {
+  if (!InRange(program.m_nProgramNumber)) {
+    return false;
+  }
   ProgramFileSerialisable transfer(&m_link, &program, mask);
   SendProgramResponder responder(&transfer);
   return Run(REQ_PUT_SINGLE_PROGRAM, program.m_nProgramNumber, 0, transfer, responder);
 }
 
 bool USBDelegate::SetSampleInfo(const CSampleInfo& info) {
+  if (!InRange(info.m_wProgram, info.m_wID)) {
+    return false;
+  }
   SampleInfoSerialisable record(&info);
   SetSampleInfoResponder responder(&record);
   return Run(REQ_PUT_SINGLE_SAMPLE_INFO, info.m_wProgram, info.m_wID, record, responder);
 }
 
 bool USBDelegate::ProtectProgram(int program, bool protect) {
+  if (!InRange(program)) {
+    return false;
+  }
   ProtectProgramResponder responder;
   return Run(REQ_PROGRAM_PROTECT, program, protect ? 1 : 0, Serialisable::Null, responder);
 }
@@ -157,11 +180,17 @@ bool USBDelegate::EraseAllPrograms() {
 }
 
 bool USBDelegate::EraseProgram(int program) {
+  if (!InRange(program)) {
+    return false;
+  }
   EraseProgramResponder responder;
   return Run(REQ_ERASE_PROGRAM, program, 0, Serialisable::Null, responder);
 }
 
 bool USBDelegate::EraseSample(int program, int loop) {
+  if (!InRange(program, loop)) {
+    return false;
+  }
   EraseSampleResponder responder;
   return Run(REQ_ERASE_SAMPLE, program, loop, Serialisable::Null, responder);
 }

@@ -73,6 +73,8 @@ public:
 private:
   // Encodes the request and runs its exchange.
   bool Run(int id, int prog, int seq, Serialisable& payload, Responder& responder);
+  // Refuses a program or loop the unit does not have before anything is sent.
+  static bool InRange(int program, int loop = 0);
 
   USBInterface m_link;
   std::atomic<float> m_sampleRate;

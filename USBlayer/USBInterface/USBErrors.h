@@ -34,6 +34,9 @@ enum USBErrorCode : int {
   SAMPLE_DATA_OVERFLOW = -7994,
   // The unit fell silent before its answer was complete.
   INCOMPLETE_ANSWER = -7993,
+  // A program number or loop outside the unit's range: the frame's one
+  // byte would wrap it onto another program.
+  BAD_PROGRAM_NUMBER = -7992,
   // A program read stopped at the caller's request.
   GET_PROGRAM_CANCELLED = -7990,
 

@@ -397,6 +397,10 @@ TEST_F(ProgramXML, RefusesMalformedProgramsAndLeavesTheCallersProgram)
          SetValue(SetValue(xml, "LoopGroup", 0, "<integer>0</integer>"), "CustomLengths", 5,
                   Integers({4, 8, 16, 16, 32, 300})),
          "loops' lengths do not fit"},
+        {"a custom group longer than a loop's slice",
+         SetValue(SetValue(xml, "LoopGroup", 0, "<integer>0</integer>"), "CustomGroup", 0,
+                  Integers({4, 8, 16, 16, 32, 128})),
+         "custom group does not match loop F"},
         {"more frames than the loop's memory", SetValue(xml, "SampleLength", 1, "<integer>40801</integer>"),
          "holds 40801 frames"},
         {"data shorter than the frames", SetValue(xml, "SampleLength", 1, "<integer>1001</integer>"),
@@ -486,6 +490,9 @@ TEST_F(ProgramXML, RefusesToWriteWhatCouldNotBeReadBack)
     tooLong.m_cSampleFiles[0].m_cInfo.m_dwSampleLength = 28801;  // a slice of 1 beat quarter is 28,800
     CProgramFile& badGroup = Build(1, 1, kDefaultCustom, {});
     badGroup.m_nLoopGroup = 4;
+    // 200 beat quarters of samples take more base64 than one text node of
+    // the reader may hold.
+    CProgramFile& huge = Build(1, 0, {{200, 1, 1, 1, 1, 1}}, {{0, 200 * 12000 + 12000, "x", 0x80}});
     struct Case {
         const char* what;
         const CProgramFile* program;
@@ -494,6 +501,7 @@ TEST_F(ProgramXML, RefusesToWriteWhatCouldNotBeReadBack)
         {"a loop with samples but no data", &noData, "loop D has no sample data"},
         {"more frames than the loop's memory", &tooLong, "loop A holds 28801 frames"},
         {"loop group 4", &badGroup, "loop group 4"},
+        {"a loop too long for one text node", &huge, "loop A is too long for a program file"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -85,6 +85,19 @@ TEST(UnitFlash, FileClaimingMoreThanItHoldsIsRefused) {
   EXPECT_FALSE(loaded.load(folder.path.string()));
 }
 
+TEST(UnitFlash, RecordClaimingMoreSamplesThanTheFlashHoldsIsRefused) {
+  // A read of such a loop would otherwise build gigabytes of filler.
+  TempFolder folder;
+  UnitFlash saved;
+  UnitFlash::Loop& loop = saved.loop(5, 0);
+  loop.record[104] = 0;
+  UnitLoopRecord::put32(loop.record, 128, 0xFFFFFFFFu);
+  ASSERT_TRUE(saved.save_program(folder.path.string(), 5));
+  UnitFlash loaded;
+  EXPECT_FALSE(loaded.load(folder.path.string()));
+  EXPECT_EQ(UnitLoopRecord::empty_byte(loaded.loop(5, 0).record), 1);
+}
+
 TEST(UnitFlash, MissingFolderIsAnEmptyUnit) {
   UnitFlash loaded;
   EXPECT_TRUE(loaded.load("/nonexistent/vtpro-flash"));

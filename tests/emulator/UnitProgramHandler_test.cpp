@@ -45,6 +45,13 @@ std::vector<uint8_t> PutPayload(int p, uint32_t frames) {
   return payload;
 }
 
+std::vector<uint8_t> HugeLoopRecord() {
+  std::vector<uint8_t> rec = UnitLoopRecord::empty(3, 1);
+  rec[104] = 0;
+  UnitLoopRecord::put32(rec, 128, 0xFFFFFFFFu);
+  return rec;
+}
+
 TEST(UnitProgramHandler, RefusesWhatTheUnitCannotDo) {
   UnitProgramHandler unit;
   unit.flash().set_protected(4, true);
@@ -62,6 +69,7 @@ TEST(UnitProgramHandler, RefusesWhatTheUnitCannotDo) {
       {Request(id::PUT_PROGRAM, 3, 0, {0, 1}), "program request longer than its loop mask"},
       {Request(id::PUT_SAMPLE_INFO, 3, 6, UnitLoopRecord::empty(3, 0)), "loop number out of range"},
       {Request(id::PUT_SAMPLE_INFO, 3, 1, {1, 2, 3}), "request does not hold one loop record"},
+      {Request(id::PUT_SAMPLE_INFO, 3, 1, HugeLoopRecord()), "loop too long for the flash"},
       {Request(id::ERASE_SAMPLE, 3, 9), "loop number out of range"},
       {Request(id::ERASE_PROGRAM, 4), "program is protected"},
       {Request(id::PROTECT, 99, 1), "program number out of range"},

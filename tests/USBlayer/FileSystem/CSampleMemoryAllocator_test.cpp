@@ -156,4 +156,15 @@ TEST(CSampleMemoryAllocator, InitAdoptsTheProgramsBlock)
     }  // the owner frees the block; the holder must not
 }
 
+TEST(CSampleMemoryAllocator, InitOnTheBlockItOwnsKeepsIt)
+{
+    CProgramFile program = ProgramInGroup(1);
+    CSampleMemoryAllocator owner(program);
+    owner.Alloc(false, false);
+    CProgramFile copy(program);  // e.g. kept to revert to
+    owner.Init(copy);
+    copy.GetSampleFile(5).m_pSampleData[0] = 5;  // still alive: ASan would report a use after free
+    EXPECT_EQ(owner.GetBlock(), copy.GetSampleFile(0).m_pSampleData);
+}  // the owner frees it once
+
 }  // namespace

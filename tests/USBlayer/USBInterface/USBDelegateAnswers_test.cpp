@@ -109,29 +109,52 @@ TEST(USBDelegateAnswers, SilenceIsAFailureNeverASuccess) {
   }
 }
 
-TEST(USBDelegateAnswers, UnitRefusesNumbersOutOfRangeAndProtectedPrograms) {
+TEST(USBDelegateAnswers, NumbersOutOfRangeAreRefusedBeforeAnythingIsSent) {
+  // The frame carries a program in one byte: 300 would reach program 44.
   UnitRig rig;
   ASSERT_TRUE(rig.Prepare());
   CProgramFile p;
+  CSampleInfo loop6;
+  loop6.m_wProgram = 3;
+  loop6.m_wID = 6;
   struct Case {
     const char* name;
     std::function<bool()> run;
-    const char* text;
   };
   const Case cases[] = {
-      {"read 99", [&] { return rig.device->GetProgramInfo(99, p, 63); }, "program number out of range"},
-      {"erase 200", [&] { return rig.device->EraseProgram(200); }, "program number out of range"},
-      {"erase loop 6", [&] { return rig.device->EraseSample(4, 6); }, "loop number out of range"},
-      {"protect 99", [&] { return rig.device->ProtectProgram(99, true); }, "program number out of range"},
-      {"write protected", [&] { return rig.device->SendProgram(CProgramFile(5), 63); }, "program is protected"},
-      {"erase protected", [&] { return rig.device->EraseProgram(5); }, "program is protected"},
-      {"erase loop of protected", [&] { return rig.device->EraseSample(5, 0); }, "program is protected"},
+      {"read 99", [&] { return rig.device->GetProgramInfo(99, p, 63); }},
+      {"read -212", [&] { return rig.device->GetProgram(-212, p, 63); }},
+      {"write 300", [&] { return rig.device->SendProgram(CProgramFile(300), 63); }},
+      {"erase 300", [&] { return rig.device->EraseProgram(300); }},
+      {"erase loop 6", [&] { return rig.device->EraseSample(4, 6); }},
+      {"protect 99", [&] { return rig.device->ProtectProgram(99, true); }},
+      {"loop record 6", [&] { return rig.device->SetSampleInfo(loop6); }},
+  };
+  const int before = rig.unit->stats().pc_frames_accepted;
+  for (const Case& c : cases) {
+    EXPECT_FALSE(c.run()) << c.name;
+    EXPECT_EQ(USBErrors_get_error(), BAD_PROGRAM_NUMBER) << c.name;
+  }
+  EXPECT_EQ(rig.unit->stats().pc_frames_accepted, before);
+}
+
+TEST(USBDelegateAnswers, UnitRefusesProtectedPrograms) {
+  UnitRig rig;
+  ASSERT_TRUE(rig.Prepare());
+  struct Case {
+    const char* name;
+    std::function<bool()> run;
+  };
+  const Case cases[] = {
+      {"write protected", [&] { return rig.device->SendProgram(CProgramFile(5), 63); }},
+      {"erase protected", [&] { return rig.device->EraseProgram(5); }},
+      {"erase loop of protected", [&] { return rig.device->EraseSample(5, 0); }},
   };
   ASSERT_TRUE(rig.device->ProtectProgram(5, true));
   for (const Case& c : cases) {
     EXPECT_FALSE(c.run()) << c.name;
     EXPECT_EQ(USBErrors_get_error(), -6000) << c.name;
-    EXPECT_STREQ(USBErrors_get_error_string(), c.text) << c.name;
+    EXPECT_STREQ(USBErrors_get_error_string(), "program is protected") << c.name;
   }
 }
 

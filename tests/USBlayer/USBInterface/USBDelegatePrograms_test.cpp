@@ -161,6 +161,40 @@ TEST(USBDelegatePrograms, DataWithoutRoomIsRefusedBeforeAnyByteLands) {
   }
 }
 
+TEST(USBDelegatePrograms, RecordsGivingALoopABufferBeyondItsSliceAreRefused) {
+  // Imports fill a loop up to its buffer length, so records that stretch any
+  // loop's buffer past the slice laid out for it (28,800 frames here) would
+  // let a later import write into the next loop's slice.
+  struct Case {
+    const char* what;
+    size_t offset;  // in loop A's stored record
+    bool wide;
+    uint32_t value;
+  };
+  const Case cases[] = {
+      {"custom length of empty loop C", 139 + 2 * 2, false, 128},
+      {"loop A's own buffer in group 1", 119, true, 60'000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    UnitRig rig;
+    ASSERT_TRUE(rig.Prepare());
+    Stored stored(3, {10'000, 0, 0, 0, 0, 0});
+    ASSERT_TRUE(rig.device->SendProgram(stored.samples.program, 63));
+    std::vector<uint8_t>& record = rig.programs.flash().loop(3, 0).record;
+    if (c.wide) {
+      UnitLoopRecord::put16(record, 107, 1);  // loop group 1 takes the buffer from the record
+      UnitLoopRecord::put32(record, c.offset, c.value);
+    } else {
+      UnitLoopRecord::put16(record, c.offset, static_cast<uint16_t>(c.value));
+    }
+    ProgramWithSamples::Empty read(3, kSmall);
+    EXPECT_FALSE(rig.device->GetProgram(3, read.program, 63));
+    EXPECT_EQ(USBErrors_get_error(), SAMPLE_DATA_OVERFLOW);
+    EXPECT_TRUE(read.program.m_bLoopEmpty[0]);
+  }
+}
+
 TEST(USBDelegatePrograms, RecordsShorterThanTheMaskPromisesAreRefused) {
   UnitRig rig;
   ASSERT_TRUE(rig.Prepare());

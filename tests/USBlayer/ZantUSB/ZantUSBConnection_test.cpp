@@ -112,8 +112,13 @@ TEST_F(ConnectionTest, SettingsAreKeptInTheFolderAcrossDeviceObjects) {
 
 TEST_F(ConnectionTest, FailedOperationLeavesTheUnitsReasonAndTheNextCallWorks) {
   UseEmulatedUnit();
+  ASSERT_TRUE(ZantUSBProtectProgram(42, true));
+  EXPECT_FALSE(ZantUSBEraseProgram(42));
+  EXPECT_STREQ(ZantUSBGetLastError(), "program is protected");
+  ASSERT_TRUE(ZantUSBProtectProgram(42, false));
+  // A number the unit does not have never reaches it.
   EXPECT_FALSE(ZantUSBEraseProgram(120));
-  EXPECT_STREQ(ZantUSBGetLastError(), "program number out of range");
+  EXPECT_STREQ(ZantUSBGetLastError(), "BAD_PROGRAM_NUMBER");
   int usage = -1;
   EXPECT_TRUE(ZantUSBGetFlashUsage(usage));
   EXPECT_GE(usage, 0);
