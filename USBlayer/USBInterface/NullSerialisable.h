@@ -1,0 +1,5 @@
+#pragma once
+
+#include "Serialisable.h"
+
+class NullSerialisable : public Serialisable {};

@@ -1,0 +1,3 @@
+#include "USBBridge.h"
+
+USBBridge::~USBBridge() = default;

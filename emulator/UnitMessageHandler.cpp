@@ -1,0 +1,5 @@
+#include "UnitMessageHandler.h"
+
+UnitMessageHandler::~UnitMessageHandler() = default;
+
+void UnitMessageHandler::on_link_reset(EmulatedUnit&) {}
