@@ -1,10 +1,13 @@
 #include "ZantWAV.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <limits>
 
+#include "WAVIO.h"
 #include "ZantWAVState.h"
 
 #include <libxml/parser.h>
@@ -17,7 +20,15 @@ char WAVError[128] = "";
 
 float ZantWAVEffectiveSampleRate()
 {
-    return std::isnan(samplerate) ? 96000.0f : samplerate;
+    // The rate comes from the unit over the wire; one that no unit could
+    // report (audio rates outside 8 to 192 kHz, infinities, NaN) counts as
+    // unknown rather than steering the converter.
+    const float lowest = 16000.0f;
+    const float highest = 384000.0f;
+    if (!std::isfinite(samplerate) || samplerate < lowest || samplerate > highest) {
+        return 96000.0f;
+    }
+    return samplerate;
 }
 
 void ZantWAVClearError()
@@ -97,6 +108,27 @@ bool CheckLoopIndex(int n)
     return true;
 }
 
+// WAV import, export, analysis and the sync offset of loops read from the
+// unit.
+
+// The loop's frames as far as its buffer holds them: a SampleLength that
+// claims more than BufferLength must not move memory beyond the buffer.
+uint32_t HeldFrames(const CSampleInfo& info)
+{
+    return std::min(info.m_dwSampleLength, info.m_dwBufferLength);
+}
+
+// Sync and BeatClock count eighths of a beat quarter. Worked in 64 bits so
+// that large values cannot overflow, and brought into [0, n) in one step.
+uint64_t SyncOffsetFrames(const CSampleInfo& info, uint32_t n)
+{
+    const int64_t step = n / info.m_wNumBeatQuarters;
+    const int64_t offset = (-static_cast<int64_t>(info.m_dwBeatClock) * step) / 8
+        + (static_cast<int64_t>(info.m_wSync) * step) / 8;
+    const int64_t length = n;
+    return static_cast<uint64_t>(((offset % length) + length) % length);
+}
+
 }  // namespace
 
 extern "C" {
@@ -168,6 +200,53 @@ bool ZantWAVSetProgramNumberXML(const char* path, int number)
         program.SetProgramNumber(number);
         return true;
     });
+}
+
+bool ZantWAVIsWAVFile(const char* path)
+{
+    return path && WAVIO(path, ZantWAVEffectiveSampleRate()).IsWAV();
+}
+
+bool ZantWAVAnalyseWAVFile(const char* path, float out[8])
+{
+    return path && out && WAVIO(path, ZantWAVEffectiveSampleRate()).Analyse(out);
+}
+
+bool ZantWAVLoadSampleWAV(const char* path, CSampleFile& loop)
+{
+    ZantWAVClearError();
+    if (!path) {
+        ZantWAVSetError("Failed to open WAV file");
+        return false;
+    }
+    return WAVIO(path, ZantWAVEffectiveSampleRate()).Load(loop);
+}
+
+bool ZantWAVSaveSampleWAV(const CSampleFile& loop, const char* path)
+{
+    ZantWAVClearError();
+    if (!path) {
+        ZantWAVSetError("Failed to create WAV data");
+        return false;
+    }
+    return WAVIO(path, ZantWAVEffectiveSampleRate()).Save(loop);
+}
+
+bool ZantWAVApplySyncOffset(CSampleFile& loop)
+{
+    CSampleInfo& info = loop.m_cInfo;
+    const uint32_t n = HeldFrames(info);
+    if (info.m_wNumBeatQuarters == 0 || n == 0 || !loop.m_pSampleData) {
+        return false;
+    }
+    // The frame at the offset becomes the first; rotating by whole frames
+    // in place keeps each stereo pair together and needs no work copy.
+    const uint64_t offset = SyncOffsetFrames(info, n);
+    short* first = loop.m_pSampleData;
+    std::rotate(first, first + offset * 2, first + static_cast<uint64_t>(n) * 2);
+    info.m_wSync = 0;
+    info.m_dwBeatClock = 0;
+    return true;
 }
 
 }  // extern "C"

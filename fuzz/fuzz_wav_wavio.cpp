@@ -1,0 +1,67 @@
+// Feeds arbitrary bytes, written to a file, to the WAV reader's test,
+// analysis and import, at the unit's usual rate and at a rate that makes
+// every import go through the converter.
+
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "CProgramFile.h"
+#include "CSampleFile.h"
+#include "WAVIO.h"
+
+namespace {
+
+const std::string& InputPath()
+{
+    static const std::string path = [] {
+        std::string p = "/tmp/fuzz_wav_wavio_" + std::to_string(getpid()) + ".wav";
+        std::atexit([] { std::remove(InputPath().c_str()); });
+        return p;
+    }();
+    return path;
+}
+
+bool WriteInput(const uint8_t* data, size_t size)
+{
+    FILE* file = std::fopen(InputPath().c_str(), "wb");
+    if (!file) {
+        return false;
+    }
+    const bool written = std::fwrite(data, 1, size, file) == size;
+    return std::fclose(file) == 0 && written;
+}
+
+void Import(float rate)
+{
+    // Memory of exactly BufferLength frames: the sanitizer sees any write
+    // past the loop.
+    const uint16_t beatQuarters = 4;
+    std::vector<short> memory(static_cast<size_t>(CProgramFile::BufferLengthFor(beatQuarters)) * 2);
+    CSampleFile loop;
+    loop.m_cInfo.m_wNumBeatQuarters = beatQuarters;
+    loop.m_cInfo.m_dwBufferLength = CProgramFile::BufferLengthFor(beatQuarters);
+    loop.m_pSampleData = memory.data();
+    if (WAVIO(InputPath().c_str(), rate).Load(loop) && loop.m_cInfo.m_dwSampleLength > loop.m_cInfo.m_dwBufferLength) {
+        std::abort();
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (!WriteInput(data, size)) {
+        return 0;
+    }
+    WAVIO(InputPath().c_str(), 96000.0f).IsWAV();
+    float out[8];
+    WAVIO(InputPath().c_str(), 96000.0f).Analyse(out);
+    Import(96000.0f);
+    Import(88200.0f);
+    return 0;
+}
