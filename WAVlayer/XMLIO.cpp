@@ -270,6 +270,7 @@ bool XMLIO::Load(CProgramFile& program)
     }
     CProgramFile read;
     CProgramFileXML decoder(&read);
+    decoder.SetRecordsOnly(m_bRecordsOnly);
     m_pContext->node = dict;
     const bool decoded = decoder.Decode(m_pContext);
     m_pContext->node = m_pDict;
@@ -295,6 +296,11 @@ bool XMLIO::Load(CProgramFile& program)
     if (!laidOut) {
         CSampleMemoryAllocator::FreeSampleData(read);
         return PlistDict::Refuse("Error: the loops do not fit the sample memory");
+    }
+    if (m_bRecordsOnly) {
+        // The layout step sets the loops' lengths, buffers and indices;
+        // its block held nothing and goes at once.
+        CSampleMemoryAllocator::FreeSampleData(read);
     }
     program = read;
     return true;

@@ -101,3 +101,23 @@ int base64_decode(unsigned char* out, const char* text, int length)
     }
     return static_cast<int>(p - out);
 }
+
+int base64_decoded_length(const char* text, int length)
+{
+    long characters = 0;
+    for (int i = 0; i < length; ++i) {
+        const signed char value = base64_index[static_cast<unsigned char>(text[i])];
+        if (value == BASE64_SPACE) {
+            continue;
+        }
+        if (value == BASE64_PAD) {
+            break;
+        }
+        if (value == BASE64_INVALID) {
+            return -1;
+        }
+        ++characters;
+    }
+    const long rest = characters % 4;
+    return static_cast<int>(characters / 4 * 3 + (rest >= 2 ? rest - 1 : 0));
+}
