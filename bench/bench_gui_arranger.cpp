@@ -80,7 +80,7 @@ private:
     std::string Folder(int p) const { return m_root + "/Set " + std::to_string(p + 1); }
     std::string File(int p, int number) const
     {
-        char name[16];
+        char name[32];
         std::snprintf(name, sizeof name, "/P-%02d.vtp", number + 1);
         return Folder(p) + name;
     }
