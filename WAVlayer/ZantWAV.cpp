@@ -108,27 +108,6 @@ bool CheckLoopIndex(int n)
     return true;
 }
 
-// WAV import, export, analysis and the sync offset of loops read from the
-// unit.
-
-// The loop's frames as far as its buffer holds them: a SampleLength that
-// claims more than BufferLength must not move memory beyond the buffer.
-uint32_t HeldFrames(const CSampleInfo& info)
-{
-    return std::min(info.m_dwSampleLength, info.m_dwBufferLength);
-}
-
-// Sync and BeatClock count eighths of a beat quarter. Worked in 64 bits so
-// that large values cannot overflow, and brought into [0, n) in one step.
-uint64_t SyncOffsetFrames(const CSampleInfo& info, uint32_t n)
-{
-    const int64_t step = n / info.m_wNumBeatQuarters;
-    const int64_t offset = (-static_cast<int64_t>(info.m_dwBeatClock) * step) / 8
-        + (static_cast<int64_t>(info.m_wSync) * step) / 8;
-    const int64_t length = n;
-    return static_cast<uint64_t>(((offset % length) + length) % length);
-}
-
 }  // namespace
 
 extern "C" {
@@ -210,6 +189,35 @@ bool ZantWAVSetProgramNumberXML(const char* path, int number)
         return true;
     });
 }
+
+}  // extern "C"
+
+// WAV import, export, analysis and the sync offset of loops read from the
+// unit.
+
+namespace {
+
+// The loop's frames as far as its buffer holds them: a SampleLength that
+// claims more than BufferLength must not move memory beyond the buffer.
+uint32_t HeldFrames(const CSampleInfo& info)
+{
+    return std::min(info.m_dwSampleLength, info.m_dwBufferLength);
+}
+
+// Sync and BeatClock count eighths of a beat quarter. Worked in 64 bits so
+// that large values cannot overflow, and brought into [0, n) in one step.
+uint64_t SyncOffsetFrames(const CSampleInfo& info, uint32_t n)
+{
+    const int64_t step = n / info.m_wNumBeatQuarters;
+    const int64_t offset = (-static_cast<int64_t>(info.m_dwBeatClock) * step) / 8
+        + (static_cast<int64_t>(info.m_wSync) * step) / 8;
+    const int64_t length = n;
+    return static_cast<uint64_t>(((offset % length) + length) % length);
+}
+
+}  // namespace
+
+extern "C" {
 
 bool ZantWAVIsWAVFile(const char* path)
 {

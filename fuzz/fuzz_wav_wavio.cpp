@@ -18,11 +18,7 @@ namespace {
 
 const std::string& InputPath()
 {
-    static const std::string path = [] {
-        std::string p = "/tmp/fuzz_wav_wavio_" + std::to_string(getpid()) + ".wav";
-        std::atexit([] { std::remove(InputPath().c_str()); });
-        return p;
-    }();
+    static const std::string path = "/tmp/fuzz_wav_wavio_" + std::to_string(getpid()) + ".wav";
     return path;
 }
 
@@ -63,5 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     WAVIO(InputPath().c_str(), 96000.0f).Analyse(out);
     Import(96000.0f);
     Import(88200.0f);
+    // Removed each time: libFuzzer ends without running exit handlers.
+    std::remove(InputPath().c_str());
     return 0;
 }

@@ -28,6 +28,12 @@ enum USBErrorCode : int {
   PROGRAM_DESERIALISE_FAILED = -7998,
   ODD_SAMPLE_DATA_LENGTH = -7997,
   BAD_DATA_SEQUENCE = -7996,
+  // An answer's payload is shorter, or other, than its message needs.
+  BAD_PAYLOAD_LENGTH = -7995,
+  // A loop's sample data has no room where it was laid out.
+  SAMPLE_DATA_OVERFLOW = -7994,
+  // The unit fell silent before its answer was complete.
+  INCOMPLETE_ANSWER = -7993,
 
   NO_START_OF_MESSAGE = -6999,
   RESET_TIMEOUT = -6998,

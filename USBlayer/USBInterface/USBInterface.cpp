@@ -472,7 +472,8 @@ int USBInterface::finish(Responder& responder, int failure) {
     return USB_ERROR(failure);
   }
   if (!responder.complete()) {
-    return USB_ERROR(NO_START_OF_MESSAGE);
+    // Silence from the start, or silence part-way through the answer.
+    return USB_ERROR(responder.accepted > 0 ? INCOMPLETE_ANSWER : NO_START_OF_MESSAGE);
   }
   USB_ERROR(0);
   return 0;

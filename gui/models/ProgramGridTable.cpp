@@ -161,6 +161,26 @@ wxGridCellAttr* ProgramGridTable::GetAttr(int row, int col, wxGridCellAttr::wxAt
     return attr;
 }
 
+void ProgramGridTable::SetView(wxGrid* grid)
+{
+    if (grid != GetView())
+        DestroyEditorControls();
+    wxGridTableBase::SetView(grid);
+}
+
+void ProgramGridTable::DestroyEditorControls()
+{
+    wxGridCellAttrProvider* provider = GetAttrProvider();
+    for (int col = 0; provider && col < NUM_COLS; ++col) {
+        const wxGridCellAttrPtr attr(provider->GetAttr(0, col, wxGridCellAttr::Col));
+        if (!attr || !attr->HasEditor())
+            continue;
+        const wxGridCellEditorPtr editor = attr->GetEditorPtr(GetView(), 0, col);
+        if (editor && editor->IsCreated())
+            editor->Destroy();
+    }
+}
+
 void ProgramGridTable::ClearWAVPaths()
 {
     for (wxString& path : m_wavPaths)

@@ -39,6 +39,10 @@ public:
     wxString GetRowLabelValue(int row) override;
     wxString GetColLabelValue(int col) override;
     wxGridCellAttr* GetAttr(int row, int col, wxGridCellAttr::wxAttrKind kind) override;
+    // The column editors put their controls into the grid; leaving a grid
+    // (its destruction included) takes them out again, so the table can
+    // outlive the grid it was shown in.
+    void SetView(wxGrid* grid) override;
 
     // Puts a program into the composer and takes over its sample block; null
     // stands for no program (an empty one numbered -1 with a fresh block).
@@ -65,6 +69,7 @@ private:
     void ClearWAVPaths();
     void AdoptOwnProgram();
     void RefreshView();
+    void DestroyEditorControls();
 
     CSampleMemoryAllocator m_allocator;
     wxString m_wavPaths[NUM_ROWS];

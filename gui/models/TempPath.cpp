@@ -45,7 +45,8 @@ wxString TempPath::GetVendorDir()
     wxString vendor = wxTheApp ? wxTheApp->GetVendorName() : wxString();
     if (vendor.empty())
         vendor = VENDOR_FALLBACK;
-    wxFileName dir = wxFileName::DirName(wxStandardPaths::Get().GetUserDir(wxStandardPaths::Dir_Cache));
+    const wxString cache = wxStandardPaths::Get().GetUserDir(wxStandardPaths::Dir_Cache);
+    wxFileName dir = wxFileName::DirName(cache);
     dir.AppendDir(vendor);
     return dir.GetPath();
 }

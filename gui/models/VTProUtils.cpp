@@ -222,7 +222,7 @@ wxString VTProUtils::GetWAVInfo(const wxString& path, const int quarters[6], int
         *mask = 0;
     if (path.empty())
         return wxString();
-    float figures[8];
+    float figures[8] = {};
     if (!ZantWAVAnalyseWAVFile(path.fn_str(), figures))
         return wxString();
     if (figures[0] < -1.0f)
@@ -274,7 +274,8 @@ bool VTProUtils::ExportProgramXML(const CProgramFile& program, const wxString& p
     struct stat existing;
     if (stat(path.fn_str(), &existing) == 0)
         chmod(part.fn_str(), existing.st_mode & 07777);
-    if (!ZantWAVSaveProgramXML(program, part.fn_str()) || rename(part.fn_str(), path.fn_str()) != 0) {
+    if (!ZantWAVSaveProgramXML(program, part.fn_str()) ||
+        rename(part.fn_str(), path.fn_str()) != 0) {
         wxRemoveFile(part);
         return false;
     }

@@ -8,7 +8,6 @@
 #include <wx/intl.h>
 #include <wx/mimetype.h>
 #include <wx/msgdlg.h>
-#include <wx/uri.h>
 #include <wx/utils.h>
 
 namespace {

@@ -1,7 +1,9 @@
 #include "Preferences.h"
 
 #include <algorithm>
+#include <map>
 #include <memory>
+#include <random>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -221,6 +223,50 @@ TEST_F(PreferencesTest, DeleteRemovesPlainAndCompoundValues)
     EXPECT_FALSE(disk->HasEntry("/SelectedLoopPC"));
     EXPECT_FALSE(disk->HasGroup("/FrameBounds"));
     EXPECT_EQ(disk->Read("/Keep", ""), "kept");
+}
+
+TEST_F(PreferencesTest, WritesAndDeletesInAnyOrderKeepTheStoreSound)
+{
+    // Top-level entries and groups written and deleted in a scrambled order,
+    // checked against a plain model after every step and from the file.
+    const wxString plain[] = {"/Playing", "/SelectedPath", "/SelectedProgramHW", "/SelectedLoopHW"};
+    const wxString groups[] = {"/FrameBounds", "/ExpandedDirs", "/BackgroundColour"};
+    std::map<wxString, int> model;
+    std::mt19937 random(8);
+    for (int step = 0; step < 400; ++step) {
+        const int value = step;
+        const wxString& key = plain[random() % WXSIZEOF(plain)];
+        const wxString& group = groups[random() % WXSIZEOF(groups)];
+        switch (random() % 4) {
+        case 0:
+            prefs->WriteInt(key, value);
+            model[key] = value;
+            break;
+        case 1:
+            prefs->Delete(key);
+            model.erase(key);
+            break;
+        case 2:
+            prefs->WriteIntArray(group, value, int(random() % 3));
+            model[group] = value;
+            break;
+        default:
+            prefs->Delete(group);
+            model.erase(group);
+            break;
+        }
+        for (const wxString& k : plain) {
+            const auto it = model.find(k);
+            ASSERT_EQ(prefs->ReadInt(k, -1), it == model.end() ? -1 : it->second) << step;
+        }
+    }
+    auto disk = OnDisk();
+    for (const wxString& k : plain) {
+        const auto it = model.find(k);
+        EXPECT_EQ(disk->ReadLong(k, -1), it == model.end() ? -1 : it->second);
+    }
+    for (const wxString& g : groups)
+        EXPECT_EQ(disk->HasGroup(g), model.count(g) == 1) << g;
 }
 
 TEST_F(PreferencesTest, BindsToAStoreThatAlreadyExists)

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <wx/frame.h>
 #include <wx/grid.h>
+#include <wx/spinctrl.h>
 
 #include "CSampleMemoryAllocator.h"
 #include "EmptyProgramFile.h"
@@ -32,11 +33,10 @@ public:
     {
         grid->SetTable(&table, false);
     }
-    ~GridWindow()
-    {
-        delete grid;
-        delete m_frame;
-    }
+    void Show() { m_frame->Show(); }
+    // The frame takes the grid with it, as closing the main window does;
+    // the table stays behind.
+    ~GridWindow() { delete m_frame; }
 
 private:
     wxFrame* m_frame;
@@ -236,6 +236,28 @@ TEST_F(ProgramGridTableTest, GridSeesEditorsAndReadOnlyCells)
     EXPECT_NE(dynamic_cast<wxGridCellNumberEditor*>(volume.get()), nullptr);
     EXPECT_NE(dynamic_cast<wxGridCellTextEditor*>(name.get()), nullptr);
     EXPECT_EQ(dynamic_cast<wxGridCellNumberEditor*>(name.get()), nullptr);
+}
+
+TEST_F(ProgramGridTableTest, VolumeEditorStoresDecibels)
+{
+    GridWindow window(table);
+    window.Show();
+    Fill(table, 0);
+    wxGrid& grid = *window.grid;
+    grid.SetGridCursor(0, 3);
+    grid.EnableCellEditControl();
+    ASSERT_TRUE(grid.IsCellEditControlShown());
+    wxGridCellEditor* editor = grid.GetCellEditor(0, 3);
+    auto* spin = dynamic_cast<wxSpinCtrl*>(editor->GetControl());
+    editor->DecRef();
+    ASSERT_NE(spin, nullptr);
+    EXPECT_EQ(spin->GetValue(), 0);
+    EXPECT_EQ(spin->GetMin(), -15);
+    EXPECT_EQ(spin->GetMax(), 6);
+    spin->SetValue(-6);
+    grid.DisableCellEditControl();
+    EXPECT_EQ(LoopOf(table, 0).m_wVolume, 9);
+    EXPECT_EQ(grid.GetCellValue(0, 3), "-6 dB");
 }
 
 TEST_F(ProgramGridTableTest, NoProgramIsAnEmptyProgramWithAFreshBlock)

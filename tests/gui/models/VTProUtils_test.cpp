@@ -164,10 +164,11 @@ protected:
     }
     void TearDown() override { wxFileName::Rmdir(dir, wxPATH_RMDIR_RECURSIVE); }
 
-    wxString Sox(const wxString& name, const wxString& options)
+    wxString Sox(const wxString& name, const wxString& options, int seconds = 2)
     {
         const wxString path = dir + "/" + name;
-        const wxString command = "sox -n " + options + " '" + path + "' synth 2 sine 440";
+        const wxString command = wxString::Format("sox -V1 -n %s '%s' synth %d sine 440 vol 0.5",
+                                                  options, path, seconds);
         EXPECT_EQ(std::system(command.utf8_str()), 0) << command;
         return path;
     }
@@ -187,7 +188,7 @@ TEST_F(WAVFilesTest, TempoTextAndMaskOfAFile)
     } cases[] = {
         {{16, 16, 4, 4, 4, 32}, 0x23, "BPM: 120.0(4 Beats) 240.0(8 Beats)"},
         {{4, 8, 16, 16, 32, 64}, 0x1E, "BPM: 60.0(2 Beats) 120.0(4 Beats) 240.0(8 Beats)"},
-        {{1, 2, 4, 1, 2, 4}, 0, "WAV too long"},
+        {{1, 2, 4, 1, 2, 4}, 0, "WAV too long or BPM out of range"},
         {{128, 128, 128, 128, 128, 128}, 0, "WAV too long or BPM out of range"},
     };
     for (const auto& c : cases) {
@@ -213,16 +214,24 @@ TEST_F(WAVFilesTest, TempoTextOfUnusableFiles)
     EXPECT_EQ(VTProUtils::GetWAVInfo("", quarters, &mask), "");
 }
 
-TEST_F(WAVFilesTest, TempoOutOfRangeWhenNoLoopHasAFittingLength)
+TEST_F(WAVFilesTest, WhyNoLoopFits)
 {
     // A tenth of a second fits every length; only 1 to 4 give a tempo in
     // range, and no loop has those lengths.
     const wxString path = dir + "/short.wav";
-    ASSERT_EQ(std::system(("sox -n -r 48000 -c 2 -b 16 '" + path + "' synth 0.1 sine 440")
+    ASSERT_EQ(std::system(("sox -V1 -n -r 48000 -c 2 -b 16 '" + path +
+                           "' synth 0.1 sine 440 vol 0.5")
                               .utf8_str()),
               0);
     const int quarters[6] = {64, 64, 128, 128, 128, 128};
     EXPECT_EQ(VTProUtils::GetWAVInfo(path, quarters, nullptr), "BPM out of range");
+
+    // Forty seconds are more than the buffer of the longest loop.
+    const int all[6] = {1, 2, 4, 16, 32, 128};
+    int mask = -1;
+    EXPECT_EQ(VTProUtils::GetWAVInfo(Sox("long.wav", "-r 48000 -c 2 -b 16", 40), all, &mask),
+              "WAV too long");
+    EXPECT_EQ(mask, 0);
 }
 
 // A program of four beat-quarter loops with samples in loops A and C.

@@ -6,7 +6,8 @@
 
 PrivateHome::PrivateHome()
 {
-    std::string pattern = (std::filesystem::temp_directory_path() / "vtpro-gui-test-XXXXXX").string();
+    const auto temp = std::filesystem::temp_directory_path();
+    std::string pattern = (temp / "vtpro-gui-test-XXXXXX").string();
     if (!mkdtemp(pattern.data()))
         throw std::runtime_error("cannot make a private home folder");
     m_path = pattern;

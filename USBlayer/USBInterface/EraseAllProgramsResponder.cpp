@@ -1,0 +1,5 @@
+#include "EraseAllProgramsResponder.h"
+
+#include "USBMessageTable.h"
+
+EraseAllProgramsResponder::EraseAllProgramsResponder() : PercentResponder(RESP_ERASE_ALL) {}

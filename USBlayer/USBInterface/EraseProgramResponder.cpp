@@ -1,0 +1,5 @@
+#include "EraseProgramResponder.h"
+
+#include "USBMessageTable.h"
+
+EraseProgramResponder::EraseProgramResponder() : PercentResponder(RESP_ERASE_PROGRAM) {}
