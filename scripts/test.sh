@@ -8,7 +8,7 @@ cd "$root"
 bash scripts/install-deps.sh
 jobs="$(nproc)"
 
-cmake -S . -B build/test -DCMAKE_BUILD_TYPE=Debug -DVTPRO_SANITIZE=ON -DVTPRO_BENCH=ON
+cmake -S . -B build/test -DCMAKE_BUILD_TYPE=Debug -DVTPRO_SANITIZE=ON -DVTPRO_BENCH=ON -DVTPRO_GUI=ON -DVTPRO_TESTS=ON
 cmake --build build/test -j "$jobs"
 
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1"

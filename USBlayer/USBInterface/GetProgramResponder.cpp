@@ -25,6 +25,9 @@ int GetProgramResponder::respond(const stUSBPacketHeader& header) {
   if (!is_data) {
     return m_program->deserialise(payload, len);
   }
+  if (USBDelegate::abort) {
+    return USB_ERROR(GET_PROGRAM_CANCELLED);
+  }
   m_program->packet_counter(Seq);
   const int used = m_program->deserialise(payload, len);
   USBDelegate::progress = m_program->progress();

@@ -17,6 +17,8 @@
 #include "GetProgramProtectResponder.h"
 #include "GetProgramResponder.h"
 #include "GetSampleRateResponder.h"
+#include "LoaderFileSerialisable.h"
+#include "LoaderParams.h"
 #include "NullSerialisable.h"
 #include "ProgramFileSerialisable.h"
 #include "ProgramListSerialisable.h"
@@ -29,8 +31,10 @@
 #include "SendProgramResponder.h"
 #include "SetCustomLoopGroupResponder.h"
 #include "SetSampleInfoResponder.h"
+#include "UpgradeFirmwareResponder.h"
 #include "USBBridge.h"
 #include "USBClock.h"
+#include "USBErrors.h"
 #include "USBMessageTable.h"
 
 std::atomic<int> USBDelegate::progress{0};
@@ -177,4 +181,50 @@ bool USBDelegate::SetCustomLoopGroup(const stCustomGroup& group) {
   CustomGroupSerialisable request(nullptr, &group);
   SetCustomLoopGroupResponder responder;
   return Run(REQ_CUSTOM_GROUP_SET, 0, 0, request, responder);
+}
+
+namespace {
+// The unit programs its flash before it answers again.
+constexpr int PROGRAMMING_WAIT_MS = 5000;
+constexpr uint32_t BOOT_SECTOR_BIT = 0x2;
+}  // namespace
+
+bool USBDelegate::UpgradeFirmware(LoaderParams& params) {
+  LoaderFileSerialisable loader(params);
+  loader.SetStage(USB_START_SOFTWARE_LOADER);
+  bool ok = false;
+  if (m_link.encode(REQ_LOADER, USB_START_SOFTWARE_LOADER, 0, loader, false) >= 0) {
+    UpgradeFirmwareResponder responder(&m_link, &loader, USB_START_SOFTWARE_LOADER);
+    ok = m_link.transact(responder) == 0;
+  }
+  if (ok) {
+    loader.message_callback("Programming Flash...");
+    m_link.clock().sleep_ms(PROGRAMMING_WAIT_MS);
+    loader.progress_callback(94);
+    loader.message_callback("Resetting device...");
+    bool back = false;
+    if (m_link.reset_interface() == 0) {
+      loader.progress_callback(97);
+      back = ResetDevice();
+    }
+    if (back) {
+      // While the unit never reported a rate, the one every caller assumes.
+      const float cached = m_sampleRate.load();
+      const float rate = std::isnan(cached) ? DEFAULT_SAMPLE_RATE : cached;
+      loader.message_callback("Found unit: %s", m_unitText);
+      loader.message_callback("Sample rate = %.1f", static_cast<double>(rate));
+      loader.progress_callback(100);
+    } else {
+      loader.message_callback("Failed to reset unit: interrupt power to reset manually");
+    }
+  } else if (USBErrors_get_error() == LOADER_ERASE_FLASH_SECTOR_RESP &&
+             (loader.File().SectorMask() & BOOT_SECTOR_BIT) != 0) {
+    loader.message_callback("Failed to upgrade, invoke test mode to upgrade boot image");
+  } else {
+    loader.message_callback("Failed to upgrade unit");
+  }
+  if (params.done != nullptr) {
+    params.done(params.doneUser, ok);
+  }
+  return ok;
 }

@@ -12,6 +12,7 @@ class Responder;
 class Serialisable;
 class USBBridge;
 class USBClock;
+struct LoaderParams;
 
 // The library's one device object: the link to the unit, what the unit said
 // about itself at its last reset, and one blocking method per operation.
@@ -60,6 +61,10 @@ public:
   bool GetFlashUsage(int& percent);
   bool GetCustomLoopGroup(stCustomGroup& group);
   bool SetCustomLoopGroup(const stCustomGroup& group);
+  // Loads the firmware file, runs the unit's loader, waits while the unit
+  // programs its flash and resets it. True when the unit took the image,
+  // even when it did not come back afterwards.
+  bool UpgradeFirmware(LoaderParams& params);
 
   // The cached rate: NaN until the unit reported one.
   float CachedSampleRate() const { return m_sampleRate.load(); }

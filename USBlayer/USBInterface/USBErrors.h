@@ -34,6 +34,8 @@ enum USBErrorCode : int {
   SAMPLE_DATA_OVERFLOW = -7994,
   // The unit fell silent before its answer was complete.
   INCOMPLETE_ANSWER = -7993,
+  // A program read stopped at the caller's request.
+  GET_PROGRAM_CANCELLED = -7990,
 
   NO_START_OF_MESSAGE = -6999,
   RESET_TIMEOUT = -6998,

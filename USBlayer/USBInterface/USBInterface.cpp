@@ -378,6 +378,10 @@ int USBInterface::transact(Responder& responder) {
       if (result < 0) {
         return result;
       }
+      // The frames just handled may have sent the unit more to do (a data
+      // packet, a loader stage): its silence counts from then, not from
+      // before our own work.
+      last_heard = m_clock->now_seconds();
     } else {
       m_clock->idle();
     }
