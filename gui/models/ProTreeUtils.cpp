@@ -506,7 +506,9 @@ wxString ProTreeUtils::UnusedPlaylistName(const wxString& base) const
 wxTreeItemId ProTreeUtils::AddPlaylist(const wxString& parentDir, const wxString& name)
 {
     wxString link;
-    if (name == UNIT_PLAYLIST) {
+    // The unit's name stands for the unit only without a folder: a PC
+    // playlist folder may carry the same name.
+    if (name == UNIT_PLAYLIST && parentDir.empty()) {
         link = name;
     } else {
         const wxString folder =

@@ -214,6 +214,18 @@ TEST_F(ProTreeBuilding, ArrangerListsTheDirectSubFoldersAndTheirProgramFiles)
     CSampleMemoryAllocator::FreeSampleData(full);
 }
 
+TEST_F(ProTreeBuilding, AFolderNamedLikeTheUnitIsAPlaylistFolder)
+{
+    scratch.MakeDir("Vortel Pro");
+    WriteProgramFile(scratch.Path("Vortel Pro/P-03.vtp"), 2, {{0, "Backed up"}});
+    ProTreeUtils cursor(window.tree);
+    cursor.UpdateTree(wxFileName::DirName(scratch.Path()));
+    EXPECT_EQ(window.Labels(Root()), Labels{"Vortel Pro"});
+    EXPECT_EQ(cursor.Init(Playlist(0)).GetPlaylistLink(), scratch.Path("Vortel Pro"));
+    EXPECT_EQ(window.Labels(Playlist(0)), Labels{"P-03"});
+    EXPECT_EQ(cursor.Init(scratch.Path("Vortel Pro"), 2).GetProgramXMLPath(), scratch.Path("Vortel Pro/P-03.vtp"));
+}
+
 TEST_F(ProTreeBuilding, ArrangerOfAMissingRootHoldsOnlyTheRoot)
 {
     ProTreeUtils cursor(window.tree);
