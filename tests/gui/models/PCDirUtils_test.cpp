@@ -34,7 +34,10 @@ protected:
         Write("sub/inner.txt", "text");
         Write("other/inner.txt", "text");
         m_frame = new wxFrame(nullptr, wxID_ANY, "browser");
-        dir = new wxGenericDirCtrl(m_frame, wxID_ANY, scratch.Path(), wxDefaultPosition, wxSize(300, 400));
+        // As the browser pane makes it, showing all files (the third filter).
+        dir = new wxGenericDirCtrl(m_frame, wxID_ANY, scratch.Path(), wxDefaultPosition, wxSize(300, 400),
+                                   wxDIRCTRL_SHOW_FILTERS | wxDIRCTRL_EDIT_LABELS,
+                                   "Audio files (*.wav)|*.wav|VTPro files (*.vtp)|*.vtp|All files (*.*)|*.*", 2);
     }
     void TearDown() override { delete m_frame; }
 

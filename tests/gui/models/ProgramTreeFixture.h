@@ -84,13 +84,14 @@ inline void WriteProgramFile(const wxString& path, int number, const LoopNames& 
     ASSERT_TRUE(saved) << ZantWAVGetLastError();
 }
 
-// A frame with one tree control, as the browser panes hold them.
+// A frame with one tree control styled as the browser panes style theirs
+// (the root hidden, the playlists at the top).
 class TreeWindow {
 public:
     TreeWindow()
         : m_frame(new wxFrame(nullptr, wxID_ANY, "trees")),
           tree(new wxTreeCtrl(m_frame, wxID_ANY, wxDefaultPosition, wxSize(300, 400),
-                              wxTR_HAS_BUTTONS | wxTR_SINGLE | wxTR_EDIT_LABELS))
+                              wxTR_HAS_BUTTONS | wxTR_EDIT_LABELS | wxTR_HIDE_ROOT | wxTR_FULL_ROW_HIGHLIGHT))
     {
     }
     ~TreeWindow() { delete m_frame; }
