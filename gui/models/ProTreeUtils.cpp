@@ -548,11 +548,12 @@ wxTreeItemId ProTreeUtils::AddProgram(CProgramFile& program, TempPathHash* cache
         playlist = m_tree->GetItemParent(playlist);
     if (!playlist.IsOk())
         return wxTreeItemId();
-    Init(playlist);
-    const wxString link = GetPlaylistLink();
-
-    Init(link, program.m_nProgramNumber);
-    wxTreeItemId item = m_item;
+    // The program's item, when this playlist has one already.
+    wxTreeItemId item;
+    for (wxTreeItemId child = FirstChild(playlist); child.IsOk() && !item.IsOk(); child = NextChild(child)) {
+        if (GetProgramNumberOf(child) == program.m_nProgramNumber)
+            item = child;
+    }
     if (item.IsOk()) {
         m_tree->DeleteChildren(item);
         ProgramData(item)->SetProgram(program);
