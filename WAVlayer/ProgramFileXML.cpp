@@ -113,6 +113,7 @@ bool CProgramFileXML::DecodeLoops(xmlXPathContext* context)
     for (int n = 0; n < NUM_LOOPS && ok; ++n) {
         CSampleFileXML loop(&m_cSampleFiles[n]);
         loop.SetSlot(m_nLoopGroup, n);
+        loop.SetRecordsOnly(m_bRecordsOnly);
         context->node = loops[n];
         ok = loop.Decode(context);
     }

@@ -26,6 +26,8 @@ public:
     // the last-error text, every buffer read so far is freed and the
     // target is left as it was.
     bool Decode(xmlXPathContext* context);
+    // Records only: the loops' sample data is checked but not decoded.
+    void SetRecordsOnly(bool recordsOnly) { m_bRecordsOnly = recordsOnly; }
 
     // Whether six loops of these lengths in beat quarters fit one block.
     static bool FitsBlock(const int64_t beatQuarters[NUM_LOOPS]);
@@ -37,4 +39,5 @@ private:
     void FreeLoopBuffers();
 
     CProgramFile* m_pTarget;
+    bool m_bRecordsOnly = false;
 };

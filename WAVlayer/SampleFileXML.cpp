@@ -144,6 +144,19 @@ bool CSampleFileXML::Decode(xmlXPathContext* context)
     return true;
 }
 
+bool CSampleFileXML::CheckDecodedLength(int decoded, uint64_t expected) const
+{
+    if (decoded < 0) {
+        return PlistDict::Refuse("Error: loop %c: sample data is not base64", Label());
+    }
+    if (uint64_t(decoded) != expected) {
+        return PlistDict::Refuse("Error: loop %c: sample data of %d bytes; SampleLength %u needs %llu", Label(),
+                                 decoded, unsigned(m_cInfo.m_dwSampleLength),
+                                 static_cast<unsigned long long>(expected));
+    }
+    return true;
+}
+
 bool CSampleFileXML::DecodeSampleData(xmlNode* data)
 {
     if (!CheckCapacity()) {
@@ -162,16 +175,15 @@ bool CSampleFileXML::DecodeSampleData(xmlNode* data)
     if (text.size() > size_t(INT32_MAX)) {
         return PlistDict::Refuse("Error: loop %c: sample data too long", Label());
     }
+    if (m_bRecordsOnly) {
+        const int length = base64_decoded_length(text.data(), static_cast<int>(text.size()));
+        return CheckDecodedLength(length, expected);
+    }
     std::unique_ptr<short[]> buffer(new short[(room + 1) / 2]);
     const int decoded =
         base64_decode(reinterpret_cast<unsigned char*>(buffer.get()), text.data(), static_cast<int>(text.size()));
-    if (decoded < 0) {
-        return PlistDict::Refuse("Error: loop %c: sample data is not base64", Label());
-    }
-    if (uint64_t(decoded) != expected) {
-        return PlistDict::Refuse("Error: loop %c: sample data of %d bytes; SampleLength %u needs %llu", Label(),
-                                 decoded, unsigned(m_cInfo.m_dwSampleLength),
-                                 static_cast<unsigned long long>(expected));
+    if (!CheckDecodedLength(decoded, expected)) {
+        return false;
     }
     if (expected == 0) {
         return true;

@@ -21,6 +21,9 @@ public:
     // loop index n of a program in the loop group gets. A loop on its own
     // is measured by its own loop group and index.
     void SetSlot(int group, int n);
+    // Records only: the sample data is checked as Decode would check it,
+    // but not decoded, and the loop gets no buffer.
+    void SetRecordsOnly(bool recordsOnly) { m_bRecordsOnly = recordsOnly; }
 
     // Appends the loop's pairs to the "dict" element. Refuses, with a
     // message, a loop with samples that has no data or more frames than
@@ -41,10 +44,12 @@ public:
 
 private:
     bool DecodeSampleData(xmlNode* data);
+    bool CheckDecodedLength(int decoded, uint64_t expected) const;
     bool CheckCapacity() const;
     char Label() const;
 
     CSampleFile* m_pTarget;
     int m_nSlotGroup;
     int m_nSlotIndex;
+    bool m_bRecordsOnly = false;
 };

@@ -1,6 +1,7 @@
 #include "XMLIO.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <libxml/parser.h>
 #include <libxml/xmlsave.h>
 #include <unistd.h>
@@ -181,9 +182,15 @@ void XMLIO::SetParseError()
 bool XMLIO::LoadPreamble()
 {
     LoadCleanup();
-    const int fd = ::open(m_path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Opened without blocking and read only when it is a regular file: a
+    // FIFO or a device dropped on the program would otherwise hang it.
+    const int fd = ::open(m_path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd >= 0) {
-        m_pDoc = xmlReadFd(fd, nullptr, nullptr, PARSE_OPTIONS);
+        struct stat st {};
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+            ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) == 0) {
+            m_pDoc = xmlReadFd(fd, nullptr, nullptr, PARSE_OPTIONS);
+        }
         ::close(fd);
     }
     if (m_pDoc == nullptr) {
@@ -270,6 +277,7 @@ bool XMLIO::Load(CProgramFile& program)
     }
     CProgramFile read;
     CProgramFileXML decoder(&read);
+    decoder.SetRecordsOnly(m_bRecordsOnly);
     m_pContext->node = dict;
     const bool decoded = decoder.Decode(m_pContext);
     m_pContext->node = m_pDict;
@@ -305,6 +313,11 @@ bool XMLIO::Load(CProgramFile& program)
             CSampleMemoryAllocator::FreeSampleData(read);
             return PlistDict::Refuse("Error: the custom group does not match loop %c", char('A' + n));
         }
+    }
+    if (m_bRecordsOnly) {
+        // The layout step sets the loops' lengths, buffers and indices;
+        // its block held nothing and goes at once.
+        CSampleMemoryAllocator::FreeSampleData(read);
     }
     program = read;
     return true;

@@ -31,6 +31,10 @@ public:
     // block (freed with CSampleMemoryAllocator::FreeSampleData). On false
     // the message is in the last-error text and program is as it was.
     bool Load(CProgramFile& program);
+    // Records only: Load then reads and checks the program as usual and
+    // sets its loops' records as the full load does, but decodes no sample
+    // data and leaves every data pointer null.
+    void SetRecordsOnly(bool recordsOnly) { m_bRecordsOnly = recordsOnly; }
     // Reads a loop file into loop, whose data pointer is then a new buffer
     // the caller owns (array delete). On false loop is as it was.
     bool Load(CSampleFile& loop);
@@ -61,4 +65,5 @@ private:
     xmlNode* m_pDict;
     time_t m_tCreationTime;
     double m_dObjectVersion;
+    bool m_bRecordsOnly = false;
 };

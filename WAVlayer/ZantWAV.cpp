@@ -120,6 +120,15 @@ bool ZantWAVLoadProgramXML(const char* path, CProgramFile& program)
     return io.Load(program);
 }
 
+bool ZantWAVLoadProgramRecordsXML(const char* path, CProgramFile& program)
+{
+    ZantWAVClearError();
+    XMLIO io(path);
+    io.SetObjectVersion(OBJECT_VERSION);
+    io.SetRecordsOnly(true);
+    return io.Load(program);
+}
+
 bool ZantWAVSaveProgramXML(const CProgramFile& program, const char* path)
 {
     ZantWAVClearError();

@@ -18,6 +18,10 @@ ZANTWAV_API bool ZantWAVLoadSampleWAV(const char* path, CSampleFile& loop);
 ZANTWAV_API bool ZantWAVSaveSampleWAV(const CSampleFile& loop, const char* path);
 
 ZANTWAV_API bool ZantWAVLoadProgramXML(const char* path, CProgramFile& program);
+// Reads a program file as ZantWAVLoadProgramXML does, refusing the same
+// files, but without decoding the sample data: the program's records are
+// those a full load gives, and it holds no sample block.
+ZANTWAV_API bool ZantWAVLoadProgramRecordsXML(const char* path, CProgramFile& program);
 ZANTWAV_API bool ZantWAVSaveProgramXML(const CProgramFile& program, const char* path);
 ZANTWAV_API bool ZantWAVLoadSampleXML(const char* path, CSampleFile& loop);
 ZANTWAV_API bool ZantWAVSaveSampleXML(const CSampleFile& loop, const char* path);

@@ -1,5 +1,8 @@
 #include "base64.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace {
 
 const int LINE_CHARS = 44;
@@ -100,4 +103,47 @@ int base64_decode(unsigned char* out, const char* text, int length)
         }
     }
     return static_cast<int>(p - out);
+}
+
+namespace {
+
+// Whether a byte is in the alphabet (1) or not (0), and in bad whether it
+// is neither in the alphabet nor white space the decoder skips. Plain
+// arithmetic on bytes, so that the loop below runs on many bytes at once.
+inline unsigned char InAlphabet(unsigned char c, unsigned char& bad)
+{
+    const unsigned char letter = static_cast<unsigned char>((c & 0xDF) - 'A') < 26;
+    const unsigned char digit = static_cast<unsigned char>(c - '0') < 10;
+    const unsigned char sign = (c == '+') | (c == '/');
+    const unsigned char space = (static_cast<unsigned char>(c - '\t') < 5) | (c == ' ');
+    const unsigned char alphabet = letter | digit | sign;
+    bad |= static_cast<unsigned char>(!(alphabet | space));
+    return alphabet;
+}
+
+}  // namespace
+
+int base64_decoded_length(const char* text, int length)
+{
+    // Decoding stops at the first "=", so only what comes before it counts.
+    const void* pad = std::memchr(text, '=', static_cast<size_t>(length));
+    const size_t end = pad ? static_cast<size_t>(static_cast<const char*>(pad) - text) : static_cast<size_t>(length);
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text);
+    uint64_t characters = 0;
+    unsigned char bad = 0;
+    // Blocks short enough for a byte-wide count.
+    const size_t BLOCK = 255;
+    for (size_t start = 0; start < end; start += BLOCK) {
+        const size_t stop = start + BLOCK < end ? start + BLOCK : end;
+        unsigned char count = 0;
+        for (size_t i = start; i < stop; ++i) {
+            count = static_cast<unsigned char>(count + InAlphabet(bytes[i], bad));
+        }
+        characters += count;
+    }
+    if (bad) {
+        return -1;
+    }
+    const uint64_t rest = characters % 4;
+    return static_cast<int>(characters / 4 * 3 + (rest >= 2 ? rest - 1 : 0));
 }

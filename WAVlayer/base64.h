@@ -26,3 +26,7 @@ int base64_encode(char* out, const unsigned char* src, int count);
 // the first "="; returns the number of bytes written, or -1 when the text
 // holds a character outside the alphabet.
 int base64_decode(unsigned char* out, const char* text, int length);
+
+// The number of bytes base64_decode would write for the text, or -1 when
+// it holds a character outside the alphabet; nothing is decoded.
+int base64_decoded_length(const char* text, int length);

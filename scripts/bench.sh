@@ -10,5 +10,8 @@ cmake --build build/bench -j "$(nproc)"
 for b in build/bench/bench/bench_*; do
   [ -x "$b" ] || continue
   echo "== $(basename "$b")"
-  "$b" "$@"
+  case "$(basename "$b")" in
+    bench_gui_*) bash scripts/with-display.sh "$b" "$@" ;;  # real windows
+    *) "$b" "$@" ;;
+  esac
 done

@@ -2,6 +2,7 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <clocale>
@@ -436,6 +437,8 @@ TEST_F(ProgramXML, ReportsFilesThatAreNoPropertyList)
     const std::string missing = Path("missing.vtp");
     const std::string notXml = Path("wave.vtp");
     const std::string noDict = Path("nodict.vtp");
+    const std::string fifo = Path("pipe.vtp");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);  // nobody writes to it: reading it would hang
     WriteText(notXml, "RIFF\x10\x00\x00\x00WAVEfmt ");
     WriteText(noDict, "<?xml version=\"1.0\"?><plist version=\"1.0\"><array/></plist>");
     // The message keeps 94 bytes of a path; this one's 94th byte from the
@@ -448,6 +451,7 @@ TEST_F(ProgramXML, ReportsFilesThatAreNoPropertyList)
         {missing, "Error: unable to parse file \"" + missing + "\""},
         {notXml, "Error: unable to parse file \"" + notXml + "\""},
         {m_dir, "Error: unable to parse file \"" + m_dir + "\""},
+        {fifo, "Error: unable to parse file \"" + fifo + "\""},
         {noDict, "can't evaluate xpath \"/plist/dict\""},
     };
     CProgramFile& target = Hold();

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
@@ -107,6 +108,23 @@ TEST(Base64, RefusesCharactersOutsideTheAlphabet)
     for (const char* text : {"SGVs*G8h", "SGVs-G8h", "SGVs_G8h", "SGVs\x80G8h", "SGVs\0G8h"}) {
         std::vector<unsigned char> back;
         EXPECT_EQ(Decode(std::string(text, 8), back), -1) << text;
+    }
+}
+
+TEST(Base64, DecodedLengthIsWhatTheDecoderWrites)
+{
+    const char* texts[] = {
+        "", "\n", "A", "AQ", "AQ==", "AQg", "AQgP", "SGVsbG8hPw==", "\r\nSGVs\r\nbG8h\r\nPw==\r\n",
+        " S G V s b G 8 h P w = = ", "SGVsbG8hPw=ignored*&%", "SGVs*G8h", "SGVs-G8h",
+    };
+    for (const char* text : texts) {
+        std::vector<unsigned char> back;
+        const int length = static_cast<int>(std::strlen(text));
+        EXPECT_EQ(base64_decoded_length(text, length), Decode(text, back)) << text;
+    }
+    for (size_t count = 0; count < 100; ++count) {
+        const std::string text = Encode(Bytes(count));
+        EXPECT_EQ(base64_decoded_length(text.data(), static_cast<int>(text.size())), static_cast<int>(count));
     }
 }
 

@@ -9,6 +9,7 @@
 
 #include "GuiTestApp.h"
 #include "PrivateHome.h"
+#include "UnexpectedDialogGuard.h"
 
 // GTK, GLib and fontconfig keep process-lifetime allocations that the leak
 // checker would report; the program's own code is still checked.
@@ -54,8 +55,10 @@ int main(int argc, char** argv)
     delete wxLog::SetActiveTarget(new wxLogStderr);
     wxSetAssertHandler(FailOnAssert);
     int result = 1;
-    if (wxTheApp->CallOnInit())
+    if (wxTheApp->CallOnInit()) {
+        UnexpectedDialogGuard guard;
         result = RUN_ALL_TESTS();
+    }
     delete wxConfigBase::Set(nullptr);
     wxTheApp->OnExit();
     wxEntryCleanup();

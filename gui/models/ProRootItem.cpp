@@ -1,0 +1,8 @@
+#include "ProRootItem.h"
+
+ProRootItem::~ProRootItem() = default;
+
+wxString ProRootItem::GetLabel() const
+{
+    return "Root";
+}
