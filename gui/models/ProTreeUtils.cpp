@@ -516,6 +516,11 @@ wxTreeItemId ProTreeUtils::AddPlaylist(const wxString& parentDir, const wxString
         link = wxFileName(parentDir, folder).GetFullPath();
         wxFileName::Mkdir(link, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
     }
+    return AppendPlaylistItem(link);
+}
+
+wxTreeItemId ProTreeUtils::AppendPlaylistItem(const wxString& link)
+{
     if (!Root().IsOk()) {
         m_tree->SetImageList(img_list);
         auto* root = new ProRootItem;
@@ -618,7 +623,9 @@ void ProTreeUtils::UpdateTree(CProgramFile (&programs)[99], TempPathHash* cache)
 
 void ProTreeUtils::AddPlaylistFolder(const wxString& rootPath, const wxString& name)
 {
-    const wxTreeItemId playlist = AddPlaylist(rootPath, name);
+    // A folder found on disk keeps its own name: the safe-name rule is for
+    // names typed by the user, and would point the item at another folder.
+    const wxTreeItemId playlist = AppendPlaylistItem(wxFileName(rootPath, name).GetFullPath());
     Init(playlist);
     const wxString folder = GetPlaylistLink();
     for (const wxString& file : ListEntries(folder, EntryKind::File)) {

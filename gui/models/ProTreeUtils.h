@@ -124,6 +124,7 @@ private:
     wxTreeItemId ProgramInsertionPoint(const wxTreeItemId& playlist, int number, bool& before) const;
     void AddLoops(const wxTreeItemId& programItem, TempPathHash* cache);
     void AddPlaylistFolder(const wxString& rootPath, const wxString& name);
+    wxTreeItemId AppendPlaylistItem(const wxString& link);
 
     wxTreeCtrl* m_tree;
     wxTreeItemId m_item;

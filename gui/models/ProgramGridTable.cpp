@@ -217,11 +217,15 @@ void ProgramGridTable::Init()
 
 void ProgramGridTable::SetCustomBeatQuarters(const int* quarters)
 {
+    // Copied first: the caller may hand over the table's own lengths, which
+    // the reset below replaces.
+    int lengths[NUM_LOOPS];
+    std::copy(quarters, quarters + NUM_LOOPS, lengths);
     const int number = m_nProgramNumber;
     CProgramFile::operator=(EmptyProgramFile(-1));
     AdoptOwnProgram();
     SetProgramNumber(number);
-    std::copy(quarters, quarters + NUM_LOOPS, m_stCustomGroup.lengths);
+    std::copy(lengths, lengths + NUM_LOOPS, m_stCustomGroup.lengths);
     CProgramFile::SetLoopGroup(m_nLoopGroup, m_stCustomGroup);
     Init();
 }

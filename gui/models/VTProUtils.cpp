@@ -68,6 +68,24 @@ wxString CreateSiblingFile(const wxString& path)
     return wxString();
 }
 
+// Saves into a file beside path and moves it over path only once complete,
+// so a failed save never costs the file that was there.
+template <typename Save>
+bool SaveThenReplace(const wxString& path, Save save)
+{
+    const wxString part = CreateSiblingFile(path);
+    if (part.empty())
+        return false;
+    struct stat existing;
+    if (stat(path.fn_str(), &existing) == 0)
+        chmod(part.fn_str(), existing.st_mode & 07777);
+    if (!save(part) || rename(part.fn_str(), path.fn_str()) != 0) {
+        wxRemoveFile(part);
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 wxString VTProUtils::LoopName2String(const char* name)
@@ -266,20 +284,9 @@ wxString VTProUtils::GetWAVInfo(const wxString& path, const int quarters[6], int
 
 bool VTProUtils::ExportProgramXML(const CProgramFile& program, const wxString& path)
 {
-    // The program is written beside its destination and moved over it only
-    // once complete, so a failed save never costs the file that was there.
-    const wxString part = CreateSiblingFile(path);
-    if (part.empty())
-        return false;
-    struct stat existing;
-    if (stat(path.fn_str(), &existing) == 0)
-        chmod(part.fn_str(), existing.st_mode & 07777);
-    if (!ZantWAVSaveProgramXML(program, part.fn_str()) ||
-        rename(part.fn_str(), path.fn_str()) != 0) {
-        wxRemoveFile(part);
-        return false;
-    }
-    return true;
+    return SaveThenReplace(path, [&program](const wxString& part) {
+        return ZantWAVSaveProgramXML(program, part.fn_str());
+    });
 }
 
 bool VTProUtils::ExportSampleWAVs(const CProgramFile& program, const wxArrayString& paths, int mask,
@@ -292,8 +299,10 @@ bool VTProUtils::ExportSampleWAVs(const CProgramFile& program, const wxArrayStri
             continue;
         if (!overwrite && wxFileExists(paths[i]))
             continue;
-        if (!ZantWAVSaveSampleWAV(loop, paths[i].fn_str()))
-            ok = false;
+        const bool saved = SaveThenReplace(paths[i], [&loop](const wxString& part) {
+            return ZantWAVSaveSampleWAV(loop, part.fn_str());
+        });
+        ok = ok && saved;
     }
     return ok;
 }

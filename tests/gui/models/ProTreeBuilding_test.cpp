@@ -226,6 +226,25 @@ TEST_F(ProTreeBuilding, AFolderNamedLikeTheUnitIsAPlaylistFolder)
     EXPECT_EQ(cursor.Init(scratch.Path("Vortel Pro"), 2).GetProgramXMLPath(), scratch.Path("Vortel Pro/P-03.vtp"));
 }
 
+TEST_F(ProTreeBuilding, FoldersOnDiskKeepTheirOwnNames)
+{
+    // Names a user could not type into a new playlist still name folders
+    // that exist; their items must point at them, not at a cleaned copy.
+    for (const char* name : {"Live..Set", "AC\\DC"}) {
+        scratch.MakeDir(name);
+        WriteProgramFile(scratch.Path(wxString(name) + "/P-03.vtp"), 2, {{0, "kept"}});
+    }
+    ProTreeUtils cursor(window.tree);
+    cursor.UpdateTree(wxFileName::DirName(scratch.Path()));
+    ASSERT_EQ(window.tree->GetChildrenCount(Root(), false), 2u);
+    for (size_t n = 0; n < 2; ++n) {
+        const wxString link = cursor.Init(Playlist(n)).GetPlaylistLink();
+        EXPECT_TRUE(wxFileName::DirExists(link)) << link;
+        EXPECT_EQ(window.Labels(Playlist(n)), Labels{"P-03"}) << link;
+    }
+    EXPECT_FALSE(wxFileName::DirExists(scratch.Path("Live_.Set")));
+}
+
 TEST_F(ProTreeBuilding, ArrangerOfAMissingRootHoldsOnlyTheRoot)
 {
     ProTreeUtils cursor(window.tree);

@@ -355,6 +355,11 @@ TEST_F(ProgramGridTableTest, CustomLengthsEmptyTheProgramAndKeepItsNumber)
         EXPECT_EQ(table.GetWAVPath(n), "");
         EXPECT_NE(table.GetSampleFile(n).m_pSampleData, nullptr);
     }
+
+    // Handing the table its own lengths keeps them.
+    table.SetCustomBeatQuarters(table.GetCustomBeatQuarters());
+    for (int n = 0; n < 6; ++n)
+        EXPECT_EQ(table.GetCustomBeatQuarters()[n], lengths[n]);
 }
 
 TEST_F(ProgramGridTableTest, EmptyingALoopLeavesTheOthers)

@@ -8,6 +8,8 @@
 #include <sys/resource.h>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 #include <wx/dir.h>
 #include <wx/ffile.h>
 #include <wx/filefn.h>
@@ -337,30 +339,48 @@ TEST_F(ExportTest, ProgramFileReplacesTheOldOneOnlyWhenComplete)
     EXPECT_FALSE(wxDirExists(dir + "/missing"));
 }
 
-TEST_F(ExportTest, AFailedSaveKeepsTheGoodFile)
+// Runs save with a file-size limit far below any export's size, so that
+// every write fails, for any user, root included.
+bool UnderTinyFileLimit(const std::function<bool()>& save)
 {
-    const wxString path = dir + "/P-05.vtp";
-    ASSERT_TRUE(VTProUtils::ExportProgramXML(program, path));
-    const wxString good = Contents(path);
-    ASSERT_FALSE(good.empty());
-
-    // With a file-size limit far below a program file's size every write
-    // fails, for any user, root included.
     struct rlimit old;
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    if (getrlimit(RLIMIT_FSIZE, &old) != 0)
+        return true;
     const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
     struct rlimit tiny = old;
     tiny.rlim_cur = 4096;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &tiny), 0);
-    const bool saved = VTProUtils::ExportProgramXML(program, path);
+    setrlimit(RLIMIT_FSIZE, &tiny);
+    const bool saved = save();
     setrlimit(RLIMIT_FSIZE, &old);
     std::signal(SIGXFSZ, oldHandler);
+    return saved;
+}
 
-    EXPECT_FALSE(saved);
-    EXPECT_EQ(Contents(path), good);
-    wxArrayString left;
-    wxDir::GetAllFiles(dir, &left, "*.part", wxDIR_FILES | wxDIR_HIDDEN);
-    EXPECT_TRUE(left.empty());
+TEST_F(ExportTest, AFailedSaveKeepsTheGoodFile)
+{
+    const wxString programPath = dir + "/P-05.vtp";
+    wxArrayString wavPaths = Paths();
+    struct Case {
+        const char* what;
+        wxString path;
+        std::function<bool()> save;
+    };
+    const Case cases[] = {
+        {"program file", programPath, [&] { return VTProUtils::ExportProgramXML(program, programPath); }},
+        {"loop WAV file", wavPaths[0], [&] { return VTProUtils::ExportSampleWAVs(program, wavPaths, 1, true); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(c.save());
+        const wxString good = Contents(c.path);
+        ASSERT_GT(good.size(), 4096u);
+
+        EXPECT_FALSE(UnderTinyFileLimit(c.save));
+        EXPECT_EQ(Contents(c.path), good);
+        wxArrayString left;
+        wxDir::GetAllFiles(dir, &left, "*.part", wxDIR_FILES | wxDIR_HIDDEN);
+        EXPECT_TRUE(left.empty());
+    }
 }
 
 }  // namespace
