@@ -8,7 +8,10 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -79,6 +82,19 @@ inline std::filesystem::path MakeTempDir()
         std::abort();
     }
     return pattern;
+}
+
+// The samples sox reads from a file, as 16-bit little-endian values.
+inline std::vector<short> Samples(const std::string& path)
+{
+    const std::string raw = path + ".raw";
+    if (Run({"sox", path, "-t", "raw", "-e", "signed-integer", "-b", "16", "-L", raw}) != 0)
+        return {};
+    std::ifstream in(raw, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<short> samples(bytes.size() / 2);
+    std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
+    return samples;
 }
 
 }  // namespace soxtool

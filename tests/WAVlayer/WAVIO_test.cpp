@@ -85,17 +85,6 @@ protected:
         return path;
     }
 
-    // The samples sox reads from a file, as 16-bit little-endian values.
-    std::vector<short> SoxSamples(const std::string& path)
-    {
-        const std::string raw = path + ".raw";
-        EXPECT_EQ(soxtool::Run({"sox", path, "-t", "raw", "-e", "signed-integer", "-b", "16", "-L", raw}), 0);
-        std::ifstream in(raw, std::ios::binary);
-        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        std::vector<short> samples(bytes.size() / 2);
-        std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
-        return samples;
-    }
 
     // A loop of q beat quarters whose memory is exactly its BufferLength, so
     // that a write past it is caught by the address sanitizer.
@@ -232,7 +221,7 @@ TEST_F(WAVIOTest, AFileAtTheAudioRateIsTakenSampleForSample)
     CSampleFile& loop = Loop(8);
     ASSERT_TRUE(Load(path)) << Error();
     ASSERT_EQ(loop.m_cInfo.m_dwSampleLength, 24000u);
-    const std::vector<short> expected = SoxSamples(path);
+    const std::vector<short> expected = soxtool::Samples(path);
     ASSERT_EQ(expected.size(), 48000u);
     EXPECT_TRUE(std::equal(expected.begin(), expected.end(), m_memory.begin()));
     EXPECT_EQ(m_memory[48000], kFill) << "nothing written past the sample";
@@ -354,7 +343,7 @@ TEST_F(WAVIOTest, ATruncatedFileGivesTheFramesItHolds)
     ASSERT_TRUE(Load(cut)) << Error();
     ASSERT_EQ(loop.m_cInfo.m_dwSampleLength, 25000u);
     EXPECT_EQ(loop.m_cInfo.m_wRecTempo, 1152);  // 15 x 4 x 48000 / 25000 = 115.2 BPM
-    const std::vector<short> original = SoxSamples(whole);
+    const std::vector<short> original = soxtool::Samples(whole);
     EXPECT_TRUE(std::equal(original.begin(), original.begin() + 50000, m_memory.begin()));
 
     float out[8];
@@ -398,7 +387,7 @@ TEST_F(WAVIOTest, AnExportIsAWholeSixteenBitStereo44kHzWAVFile)
     // At the unit's usual rate the tones keep their pitch.
     const std::string path = Path("pitch.wav");
     ASSERT_TRUE(WAVIO(path.c_str(), kUnitRate).Save(loop));
-    const std::vector<short> samples = SoxSamples(path);
+    const std::vector<short> samples = soxtool::Samples(path);
     ASSERT_EQ(samples.size(), 88200u);
     EXPECT_NEAR(ZeroCrossings(samples.data(), 44100, 0), 2000, 6);
     EXPECT_NEAR(ZeroCrossings(samples.data(), 44100, 1), 1000, 6);

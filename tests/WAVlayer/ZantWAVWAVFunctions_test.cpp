@@ -38,16 +38,6 @@ protected:
         return path;
     }
 
-    std::vector<short> SoxSamples(const std::string& path)
-    {
-        const std::string raw = path + ".raw";
-        EXPECT_EQ(soxtool::Run({"sox", path, "-t", "raw", "-e", "signed-integer", "-b", "16", "-L", raw}), 0);
-        std::ifstream in(raw, std::ios::binary);
-        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        std::vector<short> samples(bytes.size() / 2);
-        std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
-        return samples;
-    }
 
     // A loop of q beat quarters whose memory is exactly its BufferLength.
     CSampleFile& Loop(uint16_t beatQuarters)
@@ -119,7 +109,7 @@ TEST_F(ZantWAVWAVFunctionsTest, WithTheRateNeverSetA48kHzFileIsTakenAsItIs)
     CSampleFile& loop = Loop(8);
     ASSERT_TRUE(ZantWAVLoadSampleWAV(path.c_str(), loop)) << ZantWAVGetLastError();
     ASSERT_EQ(loop.m_cInfo.m_dwSampleLength, 24000u);
-    const std::vector<short> expected = SoxSamples(path);
+    const std::vector<short> expected = soxtool::Samples(path);
     EXPECT_TRUE(std::equal(expected.begin(), expected.end(), m_memory.begin()));
 }
 
