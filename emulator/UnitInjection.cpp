@@ -4,10 +4,7 @@
 
 namespace {
 UnitFrame text_frame(uint8_t id, const std::string& text) {
-  UnitFrame f;
-  f.id = id;
-  f.payload.assign(text.begin(), text.end());
-  return f;
+  return UnitFrame::make(id, 0, 0, std::vector<uint8_t>(text.begin(), text.end()));
 }
 }  // namespace
 

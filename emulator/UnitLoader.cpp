@@ -6,11 +6,7 @@ namespace {
 constexpr uint8_t LOADER_ANSWER = 0xD0;
 
 UnitFrame stage_answer(int answer, int status) {
-  UnitFrame f;
-  f.id = LOADER_ANSWER;
-  f.prog = static_cast<uint8_t>(answer);
-  f.seq = static_cast<uint8_t>(status);
-  return f;
+  return UnitFrame::make(LOADER_ANSWER, answer, status);
 }
 
 uint32_t le32(const std::vector<uint8_t>& p) {

@@ -12,12 +12,7 @@ namespace id = UnitMessageId;
 namespace {
 
 UnitFrame frame(uint8_t message, int prog = 0, int seq = 0, std::vector<uint8_t> payload = {}) {
-  UnitFrame f;
-  f.id = message;
-  f.prog = static_cast<uint8_t>(prog);
-  f.seq = static_cast<uint8_t>(seq);
-  f.payload = std::move(payload);
-  return f;
+  return UnitFrame::make(message, prog, seq, std::move(payload));
 }
 
 std::vector<UnitFrame> refuse(const std::string& text) {

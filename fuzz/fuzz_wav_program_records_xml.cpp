@@ -1,6 +1,5 @@
 // Reading a program file's records without its samples must accept and
 // refuse exactly what the full load does, and give the same records.
-#include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -10,21 +9,10 @@
 #include <string>
 
 #include "CSampleMemoryAllocator.h"
+#include "FuzzInputFile.h"
 #include "ZantWAV.h"
 
 namespace {
-
-struct ScratchFile {
-    ScratchFile() : path("/tmp/fuzz_wav_program_records_xml." + std::to_string(getpid()) + ".vtp") {}
-    ~ScratchFile() { unlink(path.c_str()); }
-    std::string path;
-};
-
-const std::string& ScratchPath()
-{
-    static const ScratchFile file;
-    return file.path;
-}
 
 // The program's head and its six loop records as the unit would get them.
 std::string Records(const CProgramFile& program)
@@ -48,13 +36,11 @@ std::string Records(const CProgramFile& program)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const std::string& path = ScratchPath();
-    FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) {
+    static const FuzzInputFile input("fuzz_wav_program_records_xml", ".vtp");
+    if (!input.Write(data, size)) {
         return 0;
     }
-    std::fwrite(data, 1, size, file);
-    std::fclose(file);
+    const std::string& path = input.path();
 
     CProgramFile full;
     const bool fullRead = ZantWAVLoadProgramXML(path.c_str(), full);

@@ -12,24 +12,20 @@
 
 #include "CProgramFile.h"
 #include "CSampleFile.h"
+#include "FuzzInputFile.h"
 #include "WAVIO.h"
 
 namespace {
 
-const std::string& InputPath()
+const FuzzInputFile& Input()
 {
-    static const std::string path = "/tmp/fuzz_wav_wavio_" + std::to_string(getpid()) + ".wav";
-    return path;
+    static const FuzzInputFile input("fuzz_wav_wavio", ".wav");
+    return input;
 }
 
-bool WriteInput(const uint8_t* data, size_t size)
+const char* InputPath()
 {
-    FILE* file = std::fopen(InputPath().c_str(), "wb");
-    if (!file) {
-        return false;
-    }
-    const bool written = std::fwrite(data, 1, size, file) == size;
-    return std::fclose(file) == 0 && written;
+    return Input().path().c_str();
 }
 
 void Import(float rate)
@@ -42,7 +38,7 @@ void Import(float rate)
     loop.m_cInfo.m_wNumBeatQuarters = beatQuarters;
     loop.m_cInfo.m_dwBufferLength = CProgramFile::BufferLengthFor(beatQuarters);
     loop.m_pSampleData = memory.data();
-    if (WAVIO(InputPath().c_str(), rate).Load(loop) && loop.m_cInfo.m_dwSampleLength > loop.m_cInfo.m_dwBufferLength) {
+    if (WAVIO(InputPath(), rate).Load(loop) && loop.m_cInfo.m_dwSampleLength > loop.m_cInfo.m_dwBufferLength) {
         std::abort();
     }
 }
@@ -51,15 +47,15 @@ void Import(float rate)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (!WriteInput(data, size)) {
+    if (!Input().Write(data, size)) {
         return 0;
     }
-    WAVIO(InputPath().c_str(), 96000.0f).IsWAV();
+    WAVIO(InputPath(), 96000.0f).IsWAV();
     float out[8];
-    WAVIO(InputPath().c_str(), 96000.0f).Analyse(out);
+    WAVIO(InputPath(), 96000.0f).Analyse(out);
     Import(96000.0f);
     Import(88200.0f);
     // Removed each time: libFuzzer ends without running exit handlers.
-    std::remove(InputPath().c_str());
+    Input().Remove();
     return 0;
 }

@@ -9,12 +9,7 @@
 namespace {
 
 UnitFrame Stage(int stage, std::vector<uint8_t> payload = {}, int counter = 0) {
-  UnitFrame f;
-  f.id = 0x60;
-  f.prog = static_cast<uint8_t>(stage);
-  f.seq = static_cast<uint8_t>(counter);
-  f.payload = std::move(payload);
-  return f;
+  return UnitFrame::make(0x60, stage, counter, std::move(payload));
 }
 
 // The stage answers (prog) and statuses (seq) the loader gave, as "6B:1".
