@@ -18,6 +18,9 @@ public:
 
     xmlNode* Node() const { return m_dict; }
 
+    // A C string as libxml2 takes names and texts.
+    static const xmlChar* X(const char* text) { return reinterpret_cast<const xmlChar*>(text); }
+
     // Appends the pair key and a value element of the given name with an
     // optional text; returns the value element.
     xmlNode* Put(const char* key, const char* element, const char* text = nullptr) const;
@@ -48,9 +51,6 @@ public:
     static int64_t ParseInteger(const std::string& text);
     static bool IsTrue(const xmlNode* element);
     static bool IsNamed(const xmlNode* node, const char* name);
-
-    // Puts a formatted message into the last-error text; returns false.
-    static bool Refuse(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 private:
     xmlNode* m_dict;
