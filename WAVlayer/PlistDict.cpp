@@ -1,5 +1,7 @@
 #include "PlistDict.h"
 
+#include <libxml/parserInternals.h>
+
 #include <cstdio>
 #include <cstring>
 #include <limits>
@@ -142,6 +144,9 @@ void PlistDict::AdoptText(xmlNode* element, char* content)
 {
     xmlNode* text = xmlNewDocText(element->doc, nullptr);
     text->content = reinterpret_cast<xmlChar*>(content);
+    // Sample data is base64, which holds no character XML escapes: written
+    // as it stands, without a scan of its millions of characters.
+    text->name = xmlStringTextNoenc;
     xmlAddChild(element, text);
 }
 

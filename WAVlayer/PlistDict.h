@@ -44,7 +44,9 @@ public:
     // The same, without a copy when the element holds one text node; a
     // text in pieces is joined in scratch.
     static std::string_view TextView(const xmlNode* element, std::string& scratch);
-    // Appends a text node that takes over content, a buffer from xmlMalloc.
+    // Appends a text node that takes over content, a buffer from xmlMalloc
+    // holding only characters that need no escaping (base64), and that is
+    // therefore written unescaped.
     static void AdoptText(xmlNode* element, char* content);
     // A signed decimal: leading white space and a sign allowed, stops at the
     // first other character, 0 without digits, saturated at 64 bits.
