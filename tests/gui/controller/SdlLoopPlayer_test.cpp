@@ -7,7 +7,6 @@
 #include <stdlib.h>
 
 #include <chrono>
-#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
