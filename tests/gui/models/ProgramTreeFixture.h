@@ -21,32 +21,11 @@
 #include "CSampleMemoryAllocator.h"
 #include "EmptyProgramFile.h"
 #include "ProTreeUtils.h"
+#include "ScratchFolder.h"
 #include "ZantWAV.h"
 
-// A scratch folder for one test, removed with everything in it.
-class ScratchDir {
-public:
-    ScratchDir()
-    {
-        char pattern[] = "/tmp/vtpro_trees_XXXXXX";
-        const char* made = mkdtemp(pattern);
-        EXPECT_NE(made, nullptr);
-        m_path = made ? made : "";
-    }
-    ~ScratchDir() { std::filesystem::remove_all(m_path); }
-    ScratchDir(const ScratchDir&) = delete;
-    ScratchDir& operator=(const ScratchDir&) = delete;
-
-    wxString Path() const { return wxString(m_path); }
-    wxString Path(const wxString& relative) const { return Path() + "/" + relative; }
-    void MakeDir(const wxString& relative) const
-    {
-        std::filesystem::create_directories(std::string(Path(relative).fn_str()));
-    }
-
-private:
-    std::string m_path;
-};
+// The tree tests' scratch folder.
+using ScratchDir = ScratchFolder;
 
 // Loop index and name of a loop that holds samples.
 using LoopNames = std::vector<std::pair<int, std::string>>;
