@@ -671,7 +671,15 @@ void ProTreeUtils::AddPlaylistFolder(const wxString& rootPath, const wxString& n
         // The tree shows records only; the samples stay in the file.
         const wxString path = wxFileName(folder, file).GetFullPath();
         CProgramFile program;
-        if (!ZantWAVLoadProgramRecordsXML(path.fn_str(), program) || program.IsProgramEmpty())
+        if (!ZantWAVLoadProgramRecordsXML(path.fn_str(), program)) {
+            // A program file the library refuses (a number the unit cannot
+            // have, a damaged record) is told, not silently dropped.
+            if (wxFileName(path).GetExt().Lower() == "vtp")
+                Report(problems, wxString::Format(_("%s cannot be read (%s); the file is not shown"), path,
+                                                  wxString::FromUTF8(ZantWAVGetLastError())));
+            continue;
+        }
+        if (program.IsProgramEmpty())
             continue;
         const int number = program.m_nProgramNumber;
         if (number < 0 || number > CProgramFile::MAX_PROGRAM) {

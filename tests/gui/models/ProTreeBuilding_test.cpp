@@ -280,16 +280,19 @@ TEST_F(ProTreeBuilding, AProgramNumberTheUnitCannotHaveIsRefusedForThatFile)
 {
     scratch.MakeDir("Set");
     WriteProgramFile(scratch.Path("Set/P-03.vtp"), 2, {{0, "Fine"}});
-    WriteProgramFile(scratch.Path("Set/P-100.vtp"), 99, {{0, "Too high"}});
-    WriteProgramFile(scratch.Path("Set/odd.vtp"), 1000, {{0, "Far too high"}});
+    // The library no longer writes such files, so they are made by hand
+    // from a good one.
+    WriteProgramFileNumbered(scratch.Path("Set/P-100.vtp"), 99, {{0, "Too high"}});
+    WriteProgramFileNumbered(scratch.Path("Set/odd.vtp"), 1000, {{0, "Far too high"}});
     ProTreeUtils cursor(window.tree);
     wxArrayString problems;
     cursor.UpdateTree(wxFileName::DirName(scratch.Path()), &problems);
     EXPECT_EQ(window.Labels(Playlist(0)), Labels{"P-03"});
     ASSERT_EQ(problems.size(), 2u);
     EXPECT_EQ(problems[0], scratch.Path("Set/P-100.vtp") +
-                               " holds program number 100, which the unit cannot have; the file is not shown");
-    EXPECT_TRUE(problems[1].StartsWith(scratch.Path("Set/odd.vtp") + " holds program number 1001,")) << problems[1];
+                               " cannot be read (Error: program number 99 is not 0 to 98); the file is not shown");
+    EXPECT_TRUE(problems[1].StartsWith(scratch.Path("Set/odd.vtp") + " cannot be read (Error: program number 1000"))
+        << problems[1];
 }
 
 TEST_F(ProTreeBuilding, AFileLeftByACrashedSaveIsNotAProgram)
