@@ -133,7 +133,8 @@ TEST_P(GiveUpTest, AJobWithoutProgressIsGivenUpAfterMoreThan59Seconds)
     EXPECT_EQ(handler.IsConnected(), !GetParam().givenUp);
 }
 
-INSTANTIATE_TEST_SUITE_P(Boundary, GiveUpTest, ::testing::Values(GiveUpCase{59, false}, GiveUpCase{60, true}));
+INSTANTIATE_TEST_SUITE_P(Boundary, GiveUpTest, ::testing::Values(GiveUpCase{59, false}, GiveUpCase{60, true}),
+                         [](const auto& info) { return "After" + std::to_string(info.param.seconds) + "s"; });
 
 TEST_F(ServiceTest, GivenUpJobIsParkedItsLateResultIgnoredAndTheUnitSoughtAgain)
 {
@@ -289,6 +290,7 @@ TEST_F(ServiceTest, CheckConnectedSkipsOneEmptyQueueStep)
 }
 
 struct IdleCase {
+    const char* name;
     bool needRefresh;
     int editedProgram;
     bool hasRoot;
@@ -308,7 +310,6 @@ TEST_P(IdleTest, EmptyQueueQueuesTheReadsThatAreMissing)
     owner.unitVersion = c.unitVersion;
     Step();
     device.Script({});
-    std::vector<std::string> started;
     for (size_t i = 0; i < c.queued.size(); ++i) {
         Step();
         device.WaitEntered(static_cast<int>(i) + 1);
@@ -321,9 +322,11 @@ TEST_P(IdleTest, EmptyQueueQueuesTheReadsThatAreMissing)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, IdleTest,
-    ::testing::Values(IdleCase{true, 3, true, 107, {"GetSoftwareVersion", "GetProgramList"}},
-                      IdleCase{false, -1, false, 107, {"GetProgramList"}},
-                      IdleCase{false, -1, true, -1, {"GetSoftwareVersion"}},
-                      IdleCase{false, -1, true, 107, {}}, IdleCase{false, 0, false, -1, {}}));
+    ::testing::Values(IdleCase{"RefreshDue", true, 3, true, 107, {"GetSoftwareVersion", "GetProgramList"}},
+                      IdleCase{"NoFlashPlaylist", false, -1, false, 107, {"GetProgramList"}},
+                      IdleCase{"NoVersion", false, -1, true, -1, {"GetSoftwareVersion"}},
+                      IdleCase{"AllKnown", false, -1, true, 107, {}},
+                      IdleCase{"UnitProgramInComposer", false, 0, false, -1, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
