@@ -13,7 +13,7 @@ class ZANTUSB_API CSampleInfo {
 public:
     enum : std::size_t {
         NAME_LENGTH = 100,
-        RECORD_LENGTH = 151,      // versions 2 and 3
+        RECORD_LENGTH = 151,  // versions 2 and 3
         RECORD_LENGTH_V0 = 137,
         RECORD_LENGTH_V1 = 139,
     };

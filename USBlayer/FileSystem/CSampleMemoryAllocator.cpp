@@ -98,8 +98,7 @@ uint64_t CSampleMemoryAllocator::SliceFrames(uint64_t beatQuarters)
 
 CSampleMemoryAllocator::CSampleMemoryAllocator()
     : m_dwAllocatedLength(0), m_pProgram(nullptr), m_pBlock(nullptr), m_dwSliceStart(), m_dwSliceLength()
-{
-}
+{}
 
 CSampleMemoryAllocator::CSampleMemoryAllocator(CProgramFile& program) : CSampleMemoryAllocator()
 {

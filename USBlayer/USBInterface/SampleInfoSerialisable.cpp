@@ -2,6 +2,7 @@
 
 #include "CSampleInfo.h"
 
-int SampleInfoSerialisable::serialise(unsigned char* dst) {
-  return m_info->Serialise(dst);
+int SampleInfoSerialisable::serialise(unsigned char* dst)
+{
+    return m_info->Serialise(dst);
 }

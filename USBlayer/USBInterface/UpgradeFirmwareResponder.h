@@ -10,23 +10,23 @@ class USBInterface;
 // unit accepted the checksum of the whole image.
 class UpgradeFirmwareResponder : public Responder {
 public:
-  UpgradeFirmwareResponder(USBInterface* link, LoaderFileSerialisable* loader, int stage, int counter = 0);
+    UpgradeFirmwareResponder(USBInterface* link, LoaderFileSerialisable* loader, int stage, int counter = 0);
 
-  int respond(const stUSBPacketHeader& header) override;
-  bool complete() override { return m_done; }
+    int respond(const stUSBPacketHeader& header) override;
+    bool complete() override { return m_done; }
 
-  int Stage() const { return m_stage; }
-  int Counter() const { return m_counter; }
+    int Stage() const { return m_stage; }
+    int Counter() const { return m_counter; }
 
-  // The stage that follows an accepted stage.
-  static int NextStage(int stage);
+    // The stage that follows an accepted stage.
+    static int NextStage(int stage);
 
 private:
-  int Send(int stage);
+    int Send(int stage);
 
-  USBInterface* m_link;
-  LoaderFileSerialisable* m_loader;
-  int m_stage;
-  int m_counter;
-  bool m_done = false;
+    USBInterface* m_link;
+    LoaderFileSerialisable* m_loader;
+    int m_stage;
+    int m_counter;
+    bool m_done = false;
 };

@@ -56,7 +56,7 @@ ZANTUSB_API bool ZantUSBSetSampleInfo(const CSampleInfo& info);
 // must not call back into this library, except for progress, cancel and the
 // last error. None is called when the unit cannot be reached.
 ZANTUSB_API bool ZantUSBUpgradeFirmware(const char* path, ZantUSBMessageCallback message, void* messageUser,
-                                        ZantUSBProgressCallback progress, void* progressUser,
-                                        ZantUSBDoneCallback done, void* doneUser);
+                                        ZantUSBProgressCallback progress, void* progressUser, ZantUSBDoneCallback done,
+                                        void* doneUser);
 ZANTUSB_API bool ZantUSBUpgradeFirmware1(const char* path);
 }

@@ -40,7 +40,10 @@ TEST(CSampleMemoryAllocator, LaysGroup2OutSliceAfterSlice)
 
 TEST(CSampleMemoryAllocator, CustomLengthsUpTo351BeatQuartersFit)
 {
-    struct Case { stCustomGroup custom; bool fits; };
+    struct Case {
+        stCustomGroup custom;
+        bool fits;
+    };
     const Case cases[] = {
         {stCustomGroup{{1, 1, 1, 1, 91, 256}}, true},   // 351
         {stCustomGroup{{1, 1, 1, 1, 92, 256}}, false},  // 352
