@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "CProgramFile.h"
-#include "CSampleMemoryAllocator.h"
+#include "SampleBlockRegistry.h"
 #include "SampleDataSerialisable.h"
 #include "USBDebug.h"
 #include "USBErrors.h"
@@ -16,17 +16,7 @@ ProgramFileSerialisable::ProgramFileSerialisable(USBInterface* link, const CProg
 
 ProgramFileSerialisable::ProgramFileSerialisable(CProgramFile* fill, int mask, bool with_data)
     : m_fill(fill), m_mask(mask), m_with_data(with_data)
-{
-    if (!with_data) {
-        return;
-    }
-    for (int n = 0; n < NUM_LOOPS; ++n) {
-        const CSampleFile& loop = fill->GetSampleFile(n);
-        if (loop.m_pSampleData != nullptr) {
-            m_room[n] = CSampleMemoryAllocator::SliceFrames(loop.m_cInfo.m_wNumBeatQuarters) * 4;
-        }
-    }
-}
+{}
 
 int ProgramFileSerialisable::count_bytes(const CProgramFile& program, bool check)
 {
@@ -37,6 +27,9 @@ int ProgramFileSerialisable::count_bytes(const CProgramFile& program, bool check
         m_count[n] = 0;
         m_done[n] = 0;
         m_data[n] = reinterpret_cast<unsigned char*>(loop.m_pSampleData);
+        // The room the allocator gave this loop when it laid the block out,
+        // not what the loop's lengths say now.
+        m_room[n] = SampleBlockRegistry::Instance().ValuesToSliceEnd(loop.m_pSampleData) * 2;
         if ((m_mask & (1 << n)) && loop.m_cInfo.m_ucEmpty == 0 && loop.m_cInfo.m_dwSampleLength > 0) {
             m_count[n] = uint64_t(loop.m_cInfo.m_dwSampleLength) * 4;
             if (check && (m_data[n] == nullptr || m_count[n] > m_room[n])) {

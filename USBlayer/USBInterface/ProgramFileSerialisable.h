@@ -19,8 +19,9 @@ public:
     // Sends program: the request, then one data packet through link per call.
     ProgramFileSerialisable(USBInterface* link, const CProgramFile* send, int mask);
     // Fills program from the answer. With data, the packets land in the slices
-    // its loops point at (laid out beforehand); each slice's size is taken now,
-    // from the loop's length as it was laid out.
+    // its loops point at, laid out beforehand by CSampleMemoryAllocator; each
+    // slice holds what the allocator gave it, whatever the loop's lengths say
+    // since.
     ProgramFileSerialisable(CProgramFile* fill, int mask, bool with_data);
 
     // Before the records are sent: the request's payload. After: sends the

@@ -171,3 +171,28 @@ TEST(CSampleMemoryAllocator, InitOnTheBlockItOwnsKeepsIt)
 }  // the owner frees it once
 
 }  // namespace
+
+namespace {
+
+TEST(CSampleMemoryAllocator, ReLayingOutASharedBlockFreesItOnceWhateverTheLengthsSay)
+{
+    // The group changed after the layout and loop A was emptied, so neither
+    // the loops' lengths nor their buffer lengths say where the slices lie:
+    // only their addresses do. The others point inside the block and must
+    // not be freed on their own.
+    CProgramFile program = ProgramInGroup(0);
+    {
+        CSampleMemoryAllocator first(program);
+        ASSERT_TRUE(first.Alloc(false, true));
+    }
+    program.GetSampleFile(2).m_pSampleData[0] = 77;
+    program.GetSampleFile(2).m_cInfo.m_dwSampleLength = 1;
+    program.SetLoopGroup(2, stCustomGroup{{4, 8, 16, 16, 32, 64}});
+    program.EraseSample(0);
+    CSampleMemoryAllocator second(program);
+    second.Alloc(true, true);
+    EXPECT_EQ(program.GetSampleFile(2).m_pSampleData[0], 77);
+    CSampleMemoryAllocator::FreeSampleData(program);
+}
+
+}  // namespace

@@ -169,6 +169,25 @@ TEST(USBDelegatePrograms, DataWithoutRoomIsRefusedBeforeAnyByteLands)
     }
 }
 
+TEST(USBDelegatePrograms, PacketsStayInTheSliceLaidOutEvenAfterTheGroupGrew)
+{
+    UnitRig rig;
+    ASSERT_TRUE(rig.Prepare());
+    // Loop F holds 400,000 frames on the unit, more than the 28,800 frames of
+    // the slice a one-beat-quarter loop F gets, and more than is left of the
+    // block after that slice.
+    const stCustomGroup tall{{1, 1, 1, 1, 1, 128}};
+    ProgramWithSamples stored(4, tall, {0, 0, 0, 0, 0, 400'000}, Counting);
+    ASSERT_TRUE(rig.device->SendProgram(stored.program, 63)) << USBErrors_get_error_string();
+
+    // Laid out with a short loop F, then the group says F is long.
+    ProgramWithSamples::Empty read(4, stCustomGroup{{64, 64, 64, 64, 64, 1}});
+    read.program.SetLoopGroup(0, stCustomGroup{{64, 64, 64, 64, 64, 128}});
+    ASSERT_TRUE(rig.Prepare());
+    EXPECT_FALSE(rig.device->GetProgram(4, read.program, 63));
+    EXPECT_EQ(USBErrors_get_error(), SAMPLE_DATA_OVERFLOW);
+}
+
 TEST(USBDelegatePrograms, RecordsGivingALoopABufferBeyondItsSliceAreRefused)
 {
     // Imports fill a loop up to its buffer length, so records that stretch any
