@@ -39,6 +39,13 @@ enum USBErrorCode : int {
     BAD_PROGRAM_NUMBER = -7992,
     // A program read stopped at the caller's request.
     GET_PROGRAM_CANCELLED = -7990,
+    // The unit kept the exchange going without finishing it.
+    EXCHANGE_TIMEOUT = -7989,
+    // A record the unit's list reader would refuse (loop group, loop index
+    // or program number out of range); nothing was sent.
+    BAD_RECORD = -7988,
+    // A callback called back into the library while it was running.
+    CALLBACK_REENTERED = -7987,
 
     NO_START_OF_MESSAGE = -6999,
     RESET_TIMEOUT = -6998,

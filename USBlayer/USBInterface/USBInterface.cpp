@@ -389,6 +389,9 @@ int USBInterface::transact(Responder& responder)
     }
     int failure = 0;
     long long last_heard = m_clock->now_seconds();
+    const long long started = last_heard;
+    long long last_progress = last_heard;
+    int accepted = responder.accepted;
     for (;;) {
         const int count = read_data();
         if (count < 0) {
@@ -407,8 +410,16 @@ int USBInterface::transact(Responder& responder)
         } else {
             m_clock->idle();
         }
-        if (m_clock->now_seconds() >= last_heard + SILENCE_S) {
+        const long long now = m_clock->now_seconds();
+        if (now >= last_heard + SILENCE_S) {
             return finish(responder, failure);
+        }
+        if (responder.accepted != accepted) {
+            accepted = responder.accepted;
+            last_progress = now;
+        }
+        if (now - last_progress >= STALL_LIMIT_S || now - started >= EXCHANGE_LIMIT_S) {
+            return USB_ERROR(EXCHANGE_TIMEOUT);
         }
     }
 }

@@ -36,6 +36,19 @@ public:
     static constexpr int HANDSHAKE_PAUSE_MS = 1000;
     static constexpr int HANDSHAKE_WINDOW_S = 4;
     static constexpr int SILENCE_S = 2;
+    // An exchange ends with EXCHANGE_TIMEOUT when the unit keeps the line
+    // busy (stray bytes, repeats, rejected frames) without the responder
+    // taking a frame for this long: a working unit answers within the
+    // silence, so a minute is thirty times what it ever needs; the program's
+    // job queue gives up on a job after 59 seconds without progress.
+    static constexpr int STALL_LIMIT_S = 60;
+    // No exchange lasts longer than this. The longest one a working unit
+    // holds is a full program read or sent: 17,136,000 bytes of samples
+    // (six loops of 351 beat quarters in all) in 4,326 data packets, each
+    // allowed to come up to one second after the one before it without
+    // ending the exchange by silence: 72 minutes; 80 leave room for the
+    // records and a few resends.
+    static constexpr int EXCHANGE_LIMIT_S = 80 * 60;
 
     // The real bridge through libftdi on the production clock.
     USBInterface();
