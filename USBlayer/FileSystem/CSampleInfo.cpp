@@ -170,6 +170,12 @@ int CSampleInfo::Serialise(unsigned char*& p) const
     return RECORD_LENGTH;
 }
 
+bool CSampleInfo::IsListable() const
+{
+    return m_wLoopGroup < CProgramFile::NUM_GROUPS && m_wID < CProgramFile::NUM_LOOPS &&
+           m_wProgram <= CProgramFile::MAX_PROGRAM;
+}
+
 bool CSampleInfo::Deserialise(const unsigned char*& p, const unsigned char* end)
 {
     if (p == nullptr || end < p || static_cast<std::size_t>(end - p) <= CONFIG_OFFSET) {

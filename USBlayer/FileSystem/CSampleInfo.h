@@ -37,6 +37,9 @@ public:
     // A record that does not fit, or whose LoopGroup or ID is out of range,
     // is refused and nothing changes.
     bool Deserialise(const unsigned char*& p, const unsigned char* end);
+    // Whether the unit's program list would still be readable with this
+    // record in it: loop group, loop index and program number in range.
+    bool IsListable() const;
 
     bool GetAutoPlay() const { return (m_ucConfig & CONFIG_AUTOPLAY) != 0; }
     void SetAutoPlay(bool on);

@@ -12,7 +12,7 @@ int CustomGroupSerialisable::serialise(unsigned char* dst)
 
 int CustomGroupSerialisable::deserialise(const unsigned char* src, int len)
 {
-    if (len < BYTES) {
+    if (len != BYTES) {
         return USB_ERROR(BAD_PAYLOAD_LENGTH);
     }
     for (int n = 0; n < BYTES; ++n) {

@@ -88,6 +88,10 @@ int ProgramFileSerialisable::write_request(unsigned char* dst)
             loop.m_pSampleData == nullptr) {
             return USB_ERROR(SAMPLE_DATA_OVERFLOW);
         }
+        // One bad record would leave the unit's program list unreadable.
+        if ((m_mask & (1 << n)) && !loop.m_cInfo.IsListable()) {
+            return USB_ERROR(BAD_RECORD);
+        }
     }
     unsigned char* p = dst;
     *p++ = static_cast<unsigned char>(m_mask & 0xFF);

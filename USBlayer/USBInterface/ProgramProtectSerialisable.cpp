@@ -4,7 +4,7 @@
 
 int ProgramProtectSerialisable::deserialise(const unsigned char* src, int len)
 {
-    if (len < BITMAP_BYTES) {
+    if (len != BITMAP_BYTES) {
         return USB_ERROR(BAD_PAYLOAD_LENGTH);
     }
     for (int i = 0; i < PROGRAMS; ++i) {

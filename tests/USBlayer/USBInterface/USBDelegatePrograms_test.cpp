@@ -169,6 +169,41 @@ TEST(USBDelegatePrograms, DataWithoutRoomIsRefusedBeforeAnyByteLands)
     }
 }
 
+TEST(USBDelegatePrograms, RecordsThatWouldSpoilTheProgramListAreNeverSent)
+{
+    struct Case {
+        const char* name;
+        void (*spoil)(CSampleInfo&);
+    };
+    const Case cases[] = {
+        {"loop group 3", [](CSampleInfo& i) { i.m_wLoopGroup = 3; }},
+        {"loop index 6", [](CSampleInfo& i) { i.m_wID = 6; }},
+        {"program 99", [](CSampleInfo& i) { i.m_wProgram = 99; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UnitRig rig;
+        ASSERT_TRUE(rig.Prepare());
+        Stored stored(5, {1'000, 2'000, 0, 0, 0, 0});
+        c.spoil(stored.samples.program.GetSampleFile(1).m_cInfo);
+        EXPECT_FALSE(rig.device->SendProgram(stored.samples.program, 63));
+        EXPECT_EQ(USBErrors_get_error(), BAD_RECORD);
+        EXPECT_FALSE(rig.device->SendProgram(stored.samples.program, 2));
+        EXPECT_EQ(USBErrors_get_error(), BAD_RECORD);
+        // The loop record alone: its program and index are checked as the
+        // frame's own bytes, its group as the record.
+        EXPECT_FALSE(rig.device->SetSampleInfo(stored.samples.program.GetSampleFile(1).m_cInfo));
+        EXPECT_TRUE(rig.Accepted(REQ_PUT_SINGLE_PROGRAM).empty());
+        EXPECT_TRUE(rig.Accepted(REQ_PUT_SINGLE_SAMPLE_INFO).empty());
+        // The unit's list stays readable.
+        ASSERT_TRUE(rig.Prepare());
+        CProgramFile list[99];
+        EXPECT_TRUE(rig.device->GetProgramList(list)) << USBErrors_get_error_string();
+        // Loop A alone is a good record and goes.
+        EXPECT_TRUE(rig.device->SendProgram(stored.samples.program, 1)) << USBErrors_get_error_string();
+    }
+}
+
 TEST(USBDelegatePrograms, PacketsStayInTheSliceLaidOutEvenAfterTheGroupGrew)
 {
     UnitRig rig;

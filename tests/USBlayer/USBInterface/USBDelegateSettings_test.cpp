@@ -45,15 +45,18 @@ TEST(USBDelegateSettings, ProtectionBitmapMarksExactlyTheProtectedPrograms)
     }
 }
 
-TEST(USBDelegateSettings, ShortProtectionBitmapIsRefusedAndChangesNoFlag)
+TEST(USBDelegateSettings, ProtectionBitmapOfAnyOtherSizeIsRefusedAndChangesNoFlag)
 {
-    UnitRig rig;
-    ASSERT_TRUE(rig.Prepare());
-    rig.programs.inject(REQ_GET_ALL_PROGRAM_PROTECT, UnitInjection::resize_payload(0, 12, 0xFF));
-    bool flags[99] = {};
-    EXPECT_FALSE(rig.device->GetProgramProtect(flags));
-    EXPECT_EQ(USBErrors_get_error(), BAD_PAYLOAD_LENGTH);
-    EXPECT_EQ(std::count(std::begin(flags), std::end(flags), true), 0);
+    for (int size : {0, 12, 14, 100}) {
+        SCOPED_TRACE(size);
+        UnitRig rig;
+        ASSERT_TRUE(rig.Prepare());
+        rig.programs.inject(REQ_GET_ALL_PROGRAM_PROTECT, UnitInjection::resize_payload(0, size, 0xFF));
+        bool flags[99] = {};
+        EXPECT_FALSE(rig.device->GetProgramProtect(flags));
+        EXPECT_EQ(USBErrors_get_error(), BAD_PAYLOAD_LENGTH);
+        EXPECT_EQ(std::count(std::begin(flags), std::end(flags), true), 0);
+    }
 }
 
 TEST(USBDelegateSettings, CustomGroupTravelsAsOneLowByteALength)
@@ -78,15 +81,18 @@ TEST(USBDelegateSettings, CustomGroupTravelsAsOneLowByteALength)
     }
 }
 
-TEST(USBDelegateSettings, ShortCustomGroupIsRefusedAndChangesNothing)
+TEST(USBDelegateSettings, CustomGroupOfAnyOtherSizeIsRefusedAndChangesNothing)
 {
-    UnitRig rig;
-    ASSERT_TRUE(rig.Prepare());
-    rig.programs.inject(REQ_CUSTOM_GROUP_GET, UnitInjection::resize_payload(0, 5));
-    stCustomGroup got{{9, 9, 9, 9, 9, 9}};
-    EXPECT_FALSE(rig.device->GetCustomLoopGroup(got));
-    EXPECT_EQ(USBErrors_get_error(), BAD_PAYLOAD_LENGTH);
-    EXPECT_EQ(got.lengths[0], 9);
+    for (int size : {0, 5, 7, 12}) {
+        SCOPED_TRACE(size);
+        UnitRig rig;
+        ASSERT_TRUE(rig.Prepare());
+        rig.programs.inject(REQ_CUSTOM_GROUP_GET, UnitInjection::resize_payload(0, size));
+        stCustomGroup got{{9, 9, 9, 9, 9, 9}};
+        EXPECT_FALSE(rig.device->GetCustomLoopGroup(got));
+        EXPECT_EQ(USBErrors_get_error(), BAD_PAYLOAD_LENGTH);
+        EXPECT_EQ(got.lengths[0], 9);
+    }
 }
 
 TEST(USBDelegateSettings, FlashUsageIsTheUnitsPercent)
