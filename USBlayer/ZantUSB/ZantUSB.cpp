@@ -19,6 +19,29 @@ namespace {
 // Serialises every call that drives the link, so the program's GUI thread,
 // a device job and the updater never talk to the unit at once.
 std::mutex _usbLock;
+// The calling thread holds _usbLock: a callback of the running call has
+// called back into the library, which would wait on itself for ever.
+thread_local bool _insideCall = false;
+// Program reads waiting for the lock or running. A cancel given while one
+// is in flight is kept for it; one given while none is, is forgotten when
+// the next read arrives.
+std::atomic<int> _readsInFlight{0};
+
+// Runs op under the lock, unless this thread already holds it.
+template <typename Op>
+bool Locked(Op op)
+{
+    if (_insideCall) {
+        USB_ERROR(CALLBACK_REENTERED);
+        return false;
+    }
+    std::lock_guard<std::mutex> hold(_usbLock);
+    _insideCall = true;
+    struct Leave {
+        ~Leave() { _insideCall = false; }
+    } leave;
+    return op();
+}
 
 bool SetupComms()
 {
@@ -39,19 +62,7 @@ bool SetupComms()
 template <typename Op>
 bool Prepared(Op op)
 {
-    std::lock_guard<std::mutex> hold(_usbLock);
-    if (!SetupComms()) {
-        return false;
-    }
-    return op(*_usbDelegate.load());
-}
-
-bool UpgradeFirmwareUnlocked(LoaderParams& params)
-{
-    if (!SetupComms()) {
-        return false;
-    }
-    return _usbDelegate.load()->UpgradeFirmware(params);
+    return Locked([&] { return SetupComms() && op(*_usbDelegate.load()); });
 }
 
 void LoaderMessageCallback(void*, const char*) {}
@@ -80,11 +91,13 @@ bool ZantUSBCancelGetProgram()
 
 void ZantUSBCleanUp()
 {
-    std::lock_guard<std::mutex> hold(_usbLock);
-    std::unique_ptr<USBDelegate> device(_usbDelegate.exchange(nullptr));
-    if (device) {
-        device->Close();
-    }
+    Locked([] {
+        std::unique_ptr<USBDelegate> device(_usbDelegate.exchange(nullptr));
+        if (device) {
+            device->Close();
+        }
+        return true;
+    });
 }
 
 bool ZantUSBEraseAllPrograms()
@@ -122,11 +135,14 @@ const char* ZantUSBGetLastError()
 
 bool ZantUSBGetProgram(int program, CProgramFile& out, int mask)
 {
-    std::lock_guard<std::mutex> hold(_usbLock);
-    // Cleared once the link is this call's: a cancel meant for an earlier
-    // read is forgotten, one given during the preparation stops this read.
-    USBDelegate::abort = false;
-    return SetupComms() && _usbDelegate.load()->GetProgram(program, out, mask);
+    if (_readsInFlight.fetch_add(1) == 0) {
+        // No read was waiting or running: a cancel given before is stale.
+        USBDelegate::abort = false;
+    }
+    struct Leave {
+        ~Leave() { _readsInFlight.fetch_sub(1); }
+    } leave;
+    return Prepared([&](USBDelegate& d) { return d.GetProgram(program, out, mask); });
 }
 
 bool ZantUSBGetProgramInfo(int program, CProgramFile& out, int mask)
@@ -215,8 +231,7 @@ bool ZantUSBUpgradeFirmware(const char* path, ZantUSBMessageCallback message, vo
     params.progressUser = progressUser;
     params.done = done;
     params.doneUser = doneUser;
-    std::lock_guard<std::mutex> hold(_usbLock);
-    return UpgradeFirmwareUnlocked(params);
+    return Prepared([&](USBDelegate& d) { return d.UpgradeFirmware(params); });
 }
 
 bool ZantUSBUpgradeFirmware1(const char* path)

@@ -5,10 +5,15 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
 #include <thread>
+
+#include <sys/syscall.h>
+#include <sys/types.h>
+#include <unistd.h>
 
 #include "ApiRig.h"
 #include "CSampleMemoryAllocator.h"
@@ -206,34 +211,57 @@ TEST_F(ProgramsTest, InfoAtomStopsAtTheFirstRefusedLoop)
     EXPECT_TRUE(flags[7]);
 }
 
-TEST_F(ProgramsTest, CancelStopsARunningReadAtTheNextPacket)
+// Whether thread tid sleeps in a futex wait, as a thread waiting for a
+// mutex does.
+bool WaitsOnAFutex(pid_t tid)
 {
-    // Loop F fills its whole slice: some eight hundred data packets.
-    Program sent(11, {0, 0, 0, 0, 0, 780000});
+    std::ifstream in("/proc/self/task/" + std::to_string(tid) + "/syscall");
+    long number = -1;
+    return (in >> number) && number == SYS_futex;
+}
+
+struct CancelledRead {
+    Room* room;
+    std::atomic<pid_t> tid{0};
+    bool ok = true;
+    std::string error;
+    std::thread reader;
+};
+
+TEST_F(ProgramsTest, CancelGivenWhileAReadWaitsForTheLinkStopsThatRead)
+{
+    Program sent(11, {0, 0, 0, 0, 0, 30000});
     ASSERT_TRUE(ZantUSBSendProgram(sent.program, 32)) << ZantUSBGetLastError();
     Room read(11);
-    std::atomic<bool> finished{false};
-    bool ok = true;
-    std::thread reader([&] {
-        ok = ZantUSBGetProgram(11, read.program, 32);
-        finished = true;
-    });
-    // The preparation drops the percent of the send before; then the read
-    // makes it rise again.
-    int percent = 100;
-    while (!finished && (ZantUSBGetProgress(percent), percent >= 10)) {
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
-    while (!finished && (ZantUSBGetProgress(percent), percent < 10)) {
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
+    CancelledRead state;
+    state.room = &read;
+    // The upgrade holds the link while its first message is handed out: the
+    // read started then waits for its turn, and the cancel comes while it
+    // waits. No timing decides the outcome.
+    ZantUSBUpgradeFirmware((root + "/no such firmware").c_str(),
+                           [](void* user, const char*) {
+                               auto* s = static_cast<CancelledRead*>(user);
+                               if (s->reader.joinable()) {
+                                   return;
+                               }
+                               s->reader = std::thread([s] {
+                                   s->tid = static_cast<pid_t>(syscall(SYS_gettid));
+                                   s->ok = ZantUSBGetProgram(11, s->room->program, 32);
+                                   s->error = ZantUSBGetLastError();
+                               });
+                               while (s->tid == 0 || !WaitsOnAFutex(s->tid)) {
+                                   std::this_thread::yield();
+                               }
+                               ZantUSBCancelGetProgram();
+                           },
+                           &state, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(state.reader.joinable());
+    state.reader.join();
+    EXPECT_FALSE(state.ok);
+    EXPECT_EQ(state.error, "GET_PROGRAM_CANCELLED");
+
+    // A cancel given while no read is waiting or running is forgotten.
     ZantUSBCancelGetProgram();
-    reader.join();
-    EXPECT_FALSE(ok);
-    EXPECT_STREQ(ZantUSBGetLastError(), "GET_PROGRAM_CANCELLED");
-    ZantUSBGetProgress(percent);
-    EXPECT_LT(percent, 100);
-    // The next call finds the unit again, and a new read is not cancelled.
     Room again(11);
     ASSERT_TRUE(ZantUSBGetProgram(11, again.program, 32)) << ZantUSBGetLastError();
     EXPECT_TRUE(SameLoop(sent.program, again.program, 5));

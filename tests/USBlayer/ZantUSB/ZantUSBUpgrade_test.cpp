@@ -166,3 +166,48 @@ TEST_F(UpgradeTest, UnitThatDoesNotComeBackIsReportedButTheUpgradeCounts)
 }
 
 }  // namespace
+
+namespace {
+
+// What a callback got when it called back into the library.
+struct Reentry {
+    bool ok = true;
+    std::string error;
+};
+
+TEST_F(UpgradeTest, CallbacksThatCallBackIntoTheLibraryFailAtOnce)
+{
+    FirmwareWriter writer(2048, 111, 9);
+    const std::string path = Write(writer);
+    Reentry fromProgress;
+    Reentry fromDone;
+    const bool ok = ZantUSBUpgradeFirmware(
+        path.c_str(), nullptr, nullptr,
+        [](void* user, int percent) {
+            if (percent == 4) {
+                auto* r = static_cast<Reentry*>(user);
+                int usage = 0;
+                r->ok = ZantUSBGetFlashUsage(usage);
+                r->error = ZantUSBGetLastError();
+            }
+        },
+        &fromProgress,
+        [](void* user, bool) {
+            auto* r = static_cast<Reentry*>(user);
+            std::string text;
+            int major = 0;
+            int minor = 0;
+            r->ok = ZantUSBGetSoftwareVersion(text, major, minor);
+            r->error = ZantUSBGetLastError();
+        },
+        &fromDone);
+    EXPECT_TRUE(ok) << ZantUSBGetLastError();
+    for (const Reentry* r : {&fromProgress, &fromDone}) {
+        EXPECT_FALSE(r->ok);
+        EXPECT_EQ(r->error, "CALLBACK_REENTERED");
+    }
+    // Outside the callbacks the library works as before.
+    EXPECT_EQ(Version(), "111.9");
+}
+
+}  // namespace
