@@ -127,6 +127,8 @@ void UnitDevice::ReadFaults()
             m_loader.wrong_answer.insert(stage);
         } else if (name == "more-data") {
             m_loader.more_data = true;
+        } else if (name == "ask-once-more") {
+            m_loader.ask_once_more = true;
         } else if (name == "no-comeback") {
             no_comeback = true;
         } else if (name == "test-mode") {

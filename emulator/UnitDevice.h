@@ -16,7 +16,9 @@
 // when the unit is made:
 //   refuse STAGE        the loader refuses that stage (status 0)
 //   wrong-answer STAGE  the loader answers that stage with a wrong code
-//   more-data           the loader asks for data again after the last block
+//   more-data           the loader keeps asking for data after the last block
+//   ask-once-more       the loader asks for one block more after the last
+//                       one, then gives its verdict
 //   no-comeback         after programming the unit answers nothing more
 //   test-mode           the boot sector may be erased
 // STAGE is the stage byte, e.g. 0x62.

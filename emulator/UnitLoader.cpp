@@ -54,7 +54,10 @@ std::vector<UnitFrame> UnitLoader::answer(const UnitFrame& request)
         return {stage_answer(stage + 1, 0)};
     }
     if (stage == DATA && m_image.size() == m_length && !more_data) {
-        return {verdict()};
+        if (!ask_once_more || m_asked_once_more) {
+            return {verdict()};
+        }
+        m_asked_once_more = true;
     }
     return {stage_answer(stage + 1, 1)};
 }
@@ -78,6 +81,7 @@ bool UnitLoader::accept(const UnitFrame& request)
             m_programmed = false;
             m_sum = 0;
             m_counter = 0;
+            m_asked_once_more = false;
             break;
         case ERASE:
             if (!accept_erase(p)) {
@@ -137,7 +141,9 @@ bool UnitLoader::accept_data(const UnitFrame& request)
 {
     const size_t left = m_length - m_image.size();
     const std::vector<uint8_t>& p = request.payload;
-    if (request.seq != (m_counter & 0xFF) || p.empty() || p.size() > MAX_BLOCK || p.size() > left) {
+    // An empty block is what the PC sends when asked for data after the
+    // image; it is taken only then.
+    if (request.seq != (m_counter & 0xFF) || p.size() > MAX_BLOCK || p.size() > left || (p.empty() && left != 0)) {
         return false;
     }
     m_image.insert(m_image.end(), p.begin(), p.end());

@@ -36,7 +36,9 @@ public:
     // Faults, each applied every time its stage comes.
     std::set<int> refuse;        // the stage is answered with status 0
     std::set<int> wrong_answer;  // the stage is answered with its own stage byte
-    bool more_data = false;      // asks for data again after the last block
+    bool more_data = false;      // keeps asking for data after the last block
+    // Loader modes.
+    bool ask_once_more = false;  // asks for one more block after the last one, then judges
     bool test_mode = false;      // the boot sector may be erased
 
     uint32_t start_address() const { return m_address; }
@@ -59,4 +61,5 @@ private:
     int m_counter = 0;
     std::vector<uint8_t> m_image;
     bool m_programmed = false;
+    bool m_asked_once_more = false;
 };

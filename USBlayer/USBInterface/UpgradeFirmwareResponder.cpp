@@ -44,10 +44,12 @@ int UpgradeFirmwareResponder::respond(const stUSBPacketHeader& header)
         if (status == 0) {
             return USB_ERROR(m_stage + 1 - LOADER_CODE_BASE);
         }
-        if (in_data && m_loader->AllSent()) {
-            // The whole image is out; a unit that still wants data has lost count.
+        if (in_data && m_loader->AllSent() && ++m_empty_blocks > MAX_EMPTY_BLOCKS) {
+            // The whole image is out and the empty blocks did not satisfy the
+            // unit: it has lost count.
             return USB_ERROR(m_stage - LOADER_CODE_BASE);
         }
+        // After the last block, a request for more data gets an empty block.
         return Send(NextStage(m_stage));
     }
     if (in_data && answer == USB_SEND_LOADER_CHECKSUM_RESP) {

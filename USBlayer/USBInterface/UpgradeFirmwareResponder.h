@@ -12,6 +12,9 @@ class UpgradeFirmwareResponder : public Responder {
 public:
     UpgradeFirmwareResponder(USBInterface* link, LoaderFileSerialisable* loader, int stage, int counter = 0);
 
+    // Empty data blocks a unit may ask for after the image before its verdict.
+    static constexpr int MAX_EMPTY_BLOCKS = 3;
+
     int respond(const stUSBPacketHeader& header) override;
     bool complete() override { return m_done; }
 
@@ -29,4 +32,6 @@ private:
     int m_stage;
     int m_counter;
     bool m_done = false;
+    // Empty data blocks sent in a row since the image went out.
+    int m_empty_blocks = 0;
 };

@@ -87,6 +87,18 @@ TEST(UnitLoader, GoodImageIsHandedOverOnce)
     EXPECT_EQ(loader.start_address(), 0x4000u);
 }
 
+TEST(UnitLoader, AskingOnceMoreTakesAnEmptyBlockBeforeTheVerdict)
+{
+    UnitLoader loader;
+    loader.ask_once_more = true;
+    const std::vector<UnitFrame> image = With(Prelude(), {Stage(0x68, {1, 2, 3, 4, 5, 6, 7, 8}, 0)});
+    EXPECT_EQ(Answers(loader, With(image, {Stage(0x68, {}, 1)})), "61:1 63:1 67:1 65:1 6B:1 69:1 6B:1");
+    EXPECT_TRUE(loader.programmed());
+    // Each session asks once more again.
+    loader.take_image();
+    EXPECT_EQ(Answers(loader, With(image, {Stage(0x68, {}, 1)})), "61:1 63:1 67:1 65:1 6B:1 69:1 6B:1");
+}
+
 TEST(UnitLoader, AnotherMessageEndsTheSession)
 {
     UnitLoader loader;

@@ -6,6 +6,7 @@
 
 #include "FirmwareRig.h"
 #include "USBErrors.h"
+#include "UpgradeFirmwareResponder.h"
 
 namespace {
 
@@ -215,13 +216,30 @@ TEST(Upgrade, UnitRefusingTheImagesChecksumFails)
     EXPECT_EQ(rig.done, (std::vector<bool>{false}));
 }
 
-TEST(Upgrade, UnitAskingForDataAfterTheImageFails)
+TEST(Upgrade, AskedForDataAfterTheImageThePcSendsAnEmptyBlock)
+{
+    FirmwareRig rig;
+    rig.emulated->loader().ask_once_more = true;
+    EXPECT_TRUE(rig.Upgrade(rig.Write(FirmwareWriter(2048, 112, 4)))) << USBErrors_get_error_string();
+    const std::vector<UnitFrame> frames = rig.LoaderFrames();
+    ASSERT_EQ(frames.size(), 8u);  // five stages, two blocks, one empty block
+    EXPECT_EQ(frames[7].prog, 0x68);
+    EXPECT_EQ(frames[7].seq, 2);
+    EXPECT_TRUE(frames[7].payload.empty());
+    EXPECT_EQ(rig.done, (std::vector<bool>{true}));
+}
+
+TEST(Upgrade, UnitThatKeepsAskingForDataAfterTheImageFails)
 {
     FirmwareRig rig;
     rig.emulated->loader().more_data = true;
     EXPECT_FALSE(rig.Upgrade(rig.Write(FirmwareWriter(2048, 112, 4))));
     EXPECT_EQ(USBErrors_get_error(), SET_LOADER_DATA);
-    EXPECT_EQ(rig.LoaderFrames().size(), 7u);  // no empty data frame follows the image
+    const std::vector<UnitFrame> frames = rig.LoaderFrames();
+    ASSERT_EQ(frames.size(), 7u + UpgradeFirmwareResponder::MAX_EMPTY_BLOCKS);
+    for (size_t i = 7; i < frames.size(); ++i) {
+        EXPECT_TRUE(frames[i].payload.empty());
+    }
     EXPECT_EQ(rig.done, (std::vector<bool>{false}));
 }
 

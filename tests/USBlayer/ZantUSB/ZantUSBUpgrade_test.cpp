@@ -141,7 +141,7 @@ INSTANTIATE_TEST_SUITE_P(
         Failure{"refused_address", Fault::None, "refuse 0x66\n", 0x7D, "SET_LOADER_START_ADDRESS_RESP", kFailed},
         Failure{"refused_data", Fault::None, "refuse 0x68\n", 0x7D, "SET_LOADER_DATA_RESP", kFailed},
         Failure{"wrong_length_answer", Fault::None, "wrong-answer 0x64\n", 0x7D, "SET_LOADER_LENGTH", kFailed},
-        Failure{"more_data", Fault::None, "more-data\n", 0x7D, "SET_LOADER_DATA", kFailed},
+        Failure{"keeps_asking_for_data", Fault::None, "more-data\n", 0x7D, "SET_LOADER_DATA", kFailed},
         Failure{"refused_erase", Fault::None, "refuse 0x62\n", 0x7D, "LOADER_ERASE_FLASH_SECTOR_RESP", kFailed},
         Failure{"boot_sector", Fault::None, "", 0x7F, "LOADER_ERASE_FLASH_SECTOR_RESP",
                 "Failed to upgrade, invoke test mode to upgrade boot image"}),
