@@ -89,6 +89,39 @@ TEST(LoaderFile, GoodFileGivesHeaderFieldsAndImage)
     EXPECT_EQ(std::vector<uint8_t>(file.Image(), file.Image() + 1028), writer.image());
 }
 
+TEST(LoaderFile, HandWrittenHeaderIsReadAsTheFileFormatSays)
+{
+    // Worked out by hand, not by the test's own writer: an image of the two
+    // words 0x04030201 and 0x08070605, whose XOR is 0x0C040404; the header
+    // check is 0x00030235 ^ 0x11111111 ^ 0 ^ 8 ^ 5 ^ 0x4000 ^ 0x0C040404 ^
+    // 0x0024 = 0x1D165709.
+    std::vector<uint8_t> bytes = {
+        0x35, 0x02, 0x03, 0x00,  // kind magic
+        0x11, 0x11, 0x11, 0x11,  // first further word
+        0x00, 0x00, 0x00, 0x00,  // second further word
+        0x08, 0x00, 0x00, 0x00,  // image length
+        0x05, 0x00, 0x00, 0x00,  // sectors 0 and 2
+        0x00, 0x40, 0x00, 0x00,  // start address
+        0x04, 0x04, 0x04, 0x0C,  // image check
+        0x24, 0x00,              // data checksum
+        0x00, 0x00,              // not used
+        0x09, 0x57, 0x16, 0x1D,  // header check
+        0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08,
+    };
+    ASSERT_EQ(bytes.size(), 36u + 8u);
+    File f = OnDisk(bytes);
+    CLoaderFile file;
+    ASSERT_EQ(file.LoadFile(f.get()), CLoaderFile::LOADED);
+    EXPECT_EQ(file.FileSize(), 8u);
+    EXPECT_EQ(file.SectorMask(), 0x05u);
+    EXPECT_EQ(file.StartAddress(), 0x4000u);
+    EXPECT_EQ(file.ImageCheck(), 0x0C040404u);
+    EXPECT_EQ(file.DataChecksum(), 0x0024);
+    EXPECT_EQ(file.HeaderCheck(), 0x1D165709u);
+    EXPECT_EQ(std::vector<uint8_t>(file.Image(), file.Image() + 8),
+              std::vector<uint8_t>(bytes.begin() + 36, bytes.end()));
+}
+
 TEST(LoaderFile, UnusedHeaderBytesAndTrailingBytesDoNotMatter)
 {
     FirmwareWriter writer(64, 110, 3);

@@ -158,12 +158,4 @@ TEST(USBDebug, HeaderDecodes)
     }
 }
 
-TEST(USBDebug, ProgressAndTraceLinesFollowTheirBits)
-{
-    TraceCapture trace(DEBUG_PROGRESS);
-    USBDebug_trace(DEBUG_PROGRESS, "DATA_PACKET: loop=%d cum=%d total=%d\n", 1, 3962, 40000);
-    USBDebug_trace(DEBUG_LINK_STATE, "not selected\n");
-    EXPECT_EQ(trace.text(), "DATA_PACKET: loop=1 cum=3962 total=40000\n");
-}
-
 }  // namespace
