@@ -39,11 +39,11 @@ public:
     }
     bool take32(uint32_t& v)
     {
-        uint8_t b[4];
-        if (!take(b, 4)) {
+        std::vector<uint8_t> b(4);
+        if (!take(b.data(), 4)) {
             return false;
         }
-        v = static_cast<uint32_t>(b[0] | (b[1] << 8) | (b[2] << 16)) | (static_cast<uint32_t>(b[3]) << 24);
+        v = UnitLoopRecord::get32(b, 0);
         return true;
     }
     bool take_vector(std::vector<uint8_t>& v, uint32_t n)

@@ -1,5 +1,7 @@
 #include "UnitLoader.h"
 
+#include "UnitLoopRecord.h"
+
 namespace {
 
 // RESP_LOADER: the stage answer in prog, the status in seq.
@@ -12,8 +14,7 @@ UnitFrame stage_answer(int answer, int status)
 
 uint32_t le32(const std::vector<uint8_t>& p)
 {
-    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
-           static_cast<uint32_t>(p[3]) << 24;
+    return UnitLoopRecord::get32(p, 0);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "UnitFlash.h"
 #include "UnitFrame.h"
 
 class UnitFlash;
@@ -14,7 +15,7 @@ class UnitFlash;
 // until every announced byte has arrived.
 class UnitProgramWrite {
 public:
-    static constexpr int LOOPS = 6;
+    static constexpr int LOOPS = UnitFlash::LOOPS;
 
     // Takes the request; an error text when its payload is refused.
     std::string begin(int program, const std::vector<uint8_t>& payload);

@@ -1,12 +1,13 @@
 #pragma once
 
+#include "CProgramFile.h"
 #include "Serialisable.h"
 #include "stCustomGroup.h"
 
 // The custom loop group on the wire: six lengths of one byte each.
 class CustomGroupSerialisable : public Serialisable {
 public:
-    static constexpr int BYTES = 6;
+    static constexpr int BYTES = CProgramFile::NUM_LOOPS;
 
     CustomGroupSerialisable(stCustomGroup* fill, const stCustomGroup* send) : m_fill(fill), m_send(send) {}
     // Only the low byte of each length goes out.

@@ -2,9 +2,9 @@
 
 #include <cstdint>
 
+#include "CProgramFile.h"
 #include "Serialisable.h"
 
-class CProgramFile;
 class USBInterface;
 
 // One program transfer: the records of the masked loops, then the sample
@@ -12,7 +12,7 @@ class USBInterface;
 // with a counter that runs on across loops.
 class ProgramFileSerialisable : public Serialisable {
 public:
-    static constexpr int NUM_LOOPS = 6;
+    static constexpr int NUM_LOOPS = CProgramFile::NUM_LOOPS;
     static constexpr int MAX_PACKET = 3962;
     static constexpr int ALL_LOOPS = 63;
 

@@ -1,14 +1,13 @@
 #pragma once
 
+#include "CProgramFile.h"
 #include "Serialisable.h"
-
-class CProgramFile;
 
 // Reads the program list: frames of whole programs, six records each, every
 // program stored at its own number.
 class ProgramListSerialisable : public Serialisable {
 public:
-    static constexpr int PROGRAMS = 99;
+    static constexpr int PROGRAMS = CProgramFile::NUM_PROGRAMS;
 
     // Empties every entry of the list.
     explicit ProgramListSerialisable(CProgramFile (&list)[PROGRAMS]);

@@ -1,12 +1,13 @@
 #pragma once
 
+#include "CProgramFile.h"
 #include "Serialisable.h"
 
 // Reads the protection bitmap: program i is protected when bit (i mod 8) of
 // byte (i / 8) is set.
 class ProgramProtectSerialisable : public Serialisable {
 public:
-    static constexpr int PROGRAMS = 99;
+    static constexpr int PROGRAMS = CProgramFile::NUM_PROGRAMS;
     static constexpr int BITMAP_BYTES = 13;
 
     explicit ProgramProtectSerialisable(bool (*flags)[PROGRAMS]) : m_flags(flags) {}

@@ -19,7 +19,7 @@ int SendProgramResponder::respond(const stUSBPacketHeader& header)
     if (r < 0) {
         return r;
     }
-    if (received == RESP_PUT_SINGLE_PROGRAM && Prog <= 99) {
+    if (received == RESP_PUT_SINGLE_PROGRAM && Prog < 100) {
         USBDelegate::progress = Prog;
         return 0;
     }

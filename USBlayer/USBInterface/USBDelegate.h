@@ -3,10 +3,10 @@
 #include <atomic>
 #include <memory>
 
+#include "CProgramFile.h"
 #include "USBInterface.h"
 #include "stCustomGroup.h"
 
-class CProgramFile;
 class CSampleInfo;
 class Responder;
 class Serialisable;
@@ -20,7 +20,7 @@ struct LoaderParams;
 // came complete; otherwise the last error says why.
 class USBDelegate {
 public:
-    static constexpr int PROGRAMS = 99;
+    static constexpr int PROGRAMS = CProgramFile::NUM_PROGRAMS;
     static constexpr int TEXT_SIZE = 100;
     static constexpr float DEFAULT_SAMPLE_RATE = 96000.0f;
     // Firmware above this version knows the sample-rate request.

@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include "LittleEndian.h"
+
 CLoaderFile::CLoaderFile() = default;
 
 CLoaderFile::~CLoaderFile() = default;
@@ -11,22 +13,19 @@ uint32_t CLoaderFile::Word(int offset) const
     if (offset < 0 || offset + 4 > HEADER_SIZE) {
         return 0;
     }
-    const unsigned char* p = m_Header + offset;
-    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
-           static_cast<uint32_t>(p[3]) << 24;
+    return ReadLE32(m_Header + offset);
 }
 
 uint16_t CLoaderFile::DataChecksum() const
 {
-    return static_cast<uint16_t>(m_Header[28] | m_Header[29] << 8);
+    return ReadLE16(m_Header + 28);
 }
 
 uint32_t CLoaderFile::XorWords(const unsigned char* data, uint32_t len)
 {
     uint32_t check = 0;
     for (uint32_t i = 0; i + 4 <= len; i += 4) {
-        check ^= static_cast<uint32_t>(data[i]) | static_cast<uint32_t>(data[i + 1]) << 8 |
-                 static_cast<uint32_t>(data[i + 2]) << 16 | static_cast<uint32_t>(data[i + 3]) << 24;
+        check ^= ReadLE32(data + i);
     }
     return check;
 }

@@ -150,12 +150,12 @@ bool ZantUSBGetProgramInfo(int program, CProgramFile& out, int mask)
     return Prepared([&](USBDelegate& d) { return d.GetProgramInfo(program, out, mask); });
 }
 
-bool ZantUSBGetProgramList(CProgramFile (&list)[99])
+bool ZantUSBGetProgramList(CProgramFile (&list)[CProgramFile::NUM_PROGRAMS])
 {
     return Prepared([&](USBDelegate& d) { return d.GetProgramList(list); });
 }
 
-bool ZantUSBGetProgramProtect(bool (&flags)[99])
+bool ZantUSBGetProgramProtect(bool (&flags)[CProgramFile::NUM_PROGRAMS])
 {
     return Prepared([&](USBDelegate& d) { return d.GetProgramProtect(flags); });
 }

@@ -40,8 +40,8 @@ ZANTUSB_API const char* ZantUSBGetLastError();
 // out's selected loops must point at sample memory laid out beforehand.
 ZANTUSB_API bool ZantUSBGetProgram(int program, CProgramFile& out, int mask);
 ZANTUSB_API bool ZantUSBGetProgramInfo(int program, CProgramFile& out, int mask);
-ZANTUSB_API bool ZantUSBGetProgramList(CProgramFile (&list)[99]);
-ZANTUSB_API bool ZantUSBGetProgramProtect(bool (&flags)[99]);
+ZANTUSB_API bool ZantUSBGetProgramList(CProgramFile (&list)[CProgramFile::NUM_PROGRAMS]);
+ZANTUSB_API bool ZantUSBGetProgramProtect(bool (&flags)[CProgramFile::NUM_PROGRAMS]);
 ZANTUSB_API bool ZantUSBGetProgress(int& percent);
 ZANTUSB_API bool ZantUSBGetSampleRate(float& rate);
 ZANTUSB_API bool ZantUSBGetSoftwareVersion(std::string& text, int& major, int& minor);
