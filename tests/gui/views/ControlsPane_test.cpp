@@ -58,15 +58,14 @@ protected:
     }
 
     // Checks the client area's pixels in rows [top, bottom) against the
-    // metal tile repeated from the client origin. The toolkit shades the
-    // raised border's corners over the outermost pixels; those are left out.
+    // metal tile repeated from the client origin.
     void ExpectTiledRows(const wxImage& image, int top, int bottom) const
     {
         const wxImage tile = Image("textures/metal_bg.xpm").ConvertToImage();
         int wrong = 0;
         int firstWrong = -1;
         for (int y = top; y < bottom; ++y) {
-            for (int x = 3; x < image.GetWidth() - 3; ++x) {
+            for (int x = 0; x < image.GetWidth(); ++x) {
                 if (image.GetRed(x, y) != tile.GetRed(x % 200, y % 50)
                     || image.GetGreen(x, y) != tile.GetGreen(x % 200, y % 50)
                     || image.GetBlue(x, y) != tile.GetBlue(x % 200, y % 50))
@@ -191,8 +190,8 @@ TEST_F(ControlsPaneTest, MetalTileRepeatsFromTheClientOrigin)
     ScreenGrab::Save(image, "ControlsPane");
     ASSERT_GT(image.GetWidth(), 400);
     ASSERT_GT(image.GetHeight(), 50) << "the strip shows a second row of tiles";
-    ExpectTiledRows(image, 3, 5);
-    ExpectTiledRows(image, image.GetHeight() - 5, image.GetHeight() - 3);
+    ExpectTiledRows(image, 0, 5);
+    ExpectTiledRows(image, image.GetHeight() - 5, image.GetHeight());
 
     // A wider strip is painted whole again.
     m_frame->SetSize(wxSize(1100, 140));
@@ -200,7 +199,7 @@ TEST_F(ControlsPaneTest, MetalTileRepeatsFromTheClientOrigin)
     ScreenGrab::Settle(200);
     const wxImage wider = ScreenGrab::ClientArea(m_pane);
     ASSERT_GT(wider.GetWidth(), image.GetWidth());
-    ExpectTiledRows(wider, 3, 5);
+    ExpectTiledRows(wider, 0, 5);
 }
 
 TEST_F(ControlsPaneTest, ShowsTheProgramDisplay)
