@@ -52,8 +52,8 @@ bool CProgramFileXML::CheckCustomGroupMatches() const
     // allocator gives the loop.
     for (int n = 0; n < NUM_LOOPS; ++n) {
         const uint64_t longest = BufferLengthFor(uint32_t(LongestLoopLength(n)));
-        const auto beatQuarters = static_cast<uint16_t>(
-            CSampleFileXML::SlotBeatQuarters(m_cSampleFiles[n].m_cInfo, m_nLoopGroup, n));
+        const auto beatQuarters =
+            static_cast<uint16_t>(CSampleFileXML::SlotBeatQuarters(m_cSampleFiles[n].m_cInfo, m_nLoopGroup, n));
         if (2 * longest > CSampleMemoryAllocator::SliceValues(beatQuarters)) {
             return ZantWAVRefuse("Error: the custom group does not match loop %c", char('A' + n));
         }

@@ -139,9 +139,9 @@ bool CSampleInfoXML::Decode(xmlXPathContext* context)
     std::memcpy(m_szLoopName, name.data(), name.size());
 
     int64_t v[14];
-    const char* const keys[14] = {"Empty", "Mute", "SampleLength", "LoopStart", "BufferLength", "Sync", "RecTempo",
-                                  "Volume", "ID", "NumBeatQuarters", "LoopGroup", "Program", "BeatClock",
-                                  "FractLength"};
+    const char* const keys[14] = {"Empty",     "Mute",     "SampleLength", "LoopStart",  "BufferLength",
+                                  "Sync",      "RecTempo", "Volume",       "ID",         "NumBeatQuarters",
+                                  "LoopGroup", "Program",  "BeatClock",    "FractLength"};
     for (int i = 0; i < 14; ++i) {
         if (!in.GetInteger(keys[i], v[i])) {
             return false;

@@ -78,9 +78,9 @@ SndFile CreateForWriting(const AtomicFile& file)
 // related type such as WAVE_FORMAT_EXTENSIBLE or RF64 does not pass.
 bool IsAcceptedInput(const SF_INFO& info)
 {
-    return (info.format & SF_FORMAT_TYPEMASK) == SF_FORMAT_WAV
-        && (info.format & SF_FORMAT_SUBMASK) == SF_FORMAT_PCM_16
-        && info.channels == kChannels && info.samplerate > 0 && info.frames >= 0;
+    return (info.format & SF_FORMAT_TYPEMASK) == SF_FORMAT_WAV &&
+           (info.format & SF_FORMAT_SUBMASK) == SF_FORMAT_PCM_16 && info.channels == kChannels && info.samplerate > 0 &&
+           info.frames >= 0;
 }
 
 template <typename T>
@@ -142,14 +142,14 @@ bool ToShorts(const std::vector<float>& in, std::vector<short>& out)
 
 bool ReadShorts(SNDFILE* file, sf_count_t frames, std::vector<short>& out)
 {
-    return Allocate(out, static_cast<uint64_t>(frames) * kChannels)
-        && sf_readf_short(file, out.data(), frames) == frames;
+    return Allocate(out, static_cast<uint64_t>(frames) * kChannels) &&
+           sf_readf_short(file, out.data(), frames) == frames;
 }
 
 bool ReadFloats(SNDFILE* file, sf_count_t frames, std::vector<float>& out)
 {
-    return Allocate(out, static_cast<uint64_t>(frames) * kChannels)
-        && sf_readf_float(file, out.data(), frames) == frames;
+    return Allocate(out, static_cast<uint64_t>(frames) * kChannels) &&
+           sf_readf_float(file, out.data(), frames) == frames;
 }
 
 // The tempo in tenths of a BPM at which a loop of beatQuarters lasts length
@@ -210,10 +210,7 @@ const char* Decode(SNDFILE* file, const SF_INFO& info, double ratio, std::vector
 
 }  // namespace
 
-WAVIO::WAVIO(const char* path, float rate)
-    : m_path(path ? path : ""), m_rate(rate)
-{
-}
+WAVIO::WAVIO(const char* path, float rate) : m_path(path ? path : ""), m_rate(rate) {}
 
 bool WAVIO::Load(CSampleFile& loop)
 {

@@ -25,8 +25,8 @@ namespace {
 // network, no external subset or entity is loaded and none is expanded;
 // parse errors reach the caller through the last-error text, not standard
 // error.
-const int PARSE_OPTIONS = XML_PARSE_NOBLANKS | XML_PARSE_NONET | XML_PARSE_NOCDATA | XML_PARSE_NOERROR |
-                          XML_PARSE_NOWARNING;
+const int PARSE_OPTIONS =
+    XML_PARSE_NOBLANKS | XML_PARSE_NONET | XML_PARSE_NOCDATA | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
 
 // Writes all of a chunk or fails: libxml2's own descriptor writer takes a
 // short write at the end of a document for success and loses the rest.
@@ -80,8 +80,7 @@ XMLIO::XMLIO(const char* path)
       m_pDict(nullptr),
       m_tCreationTime(0),
       m_dObjectVersion(1.0)
-{
-}
+{}
 
 XMLIO::~XMLIO()
 {
@@ -109,8 +108,8 @@ void XMLIO::SavePreamble()
 
     // Written in the C locale's form whatever the user's locale is.
     char version[64];
-    const auto printed = std::to_chars(version, version + sizeof version - 1, m_dObjectVersion,
-                                       std::chars_format::fixed, 6);
+    const auto printed =
+        std::to_chars(version, version + sizeof version - 1, m_dObjectVersion, std::chars_format::fixed, 6);
     *printed.ptr = '\0';
     top.Put("ObjectVersion", "real", version);
 }
@@ -233,8 +232,8 @@ void XMLIO::ReadCreationTime()
     for (xmlNode* node = m_pDict->children; node != nullptr; node = node->next) {
         if (PlistDict::IsNamed(node, "key") && PlistDict::Text(node) == "CreationTime" && node->next != nullptr) {
             struct tm when {};
-            if (std::sscanf(PlistDict::Text(node->next).c_str(), "%4d-%2d-%2dT%2d:%2d:%2d", &when.tm_year,
-                            &when.tm_mon, &when.tm_mday, &when.tm_hour, &when.tm_min, &when.tm_sec) == 6) {
+            if (std::sscanf(PlistDict::Text(node->next).c_str(), "%4d-%2d-%2dT%2d:%2d:%2d", &when.tm_year, &when.tm_mon,
+                            &when.tm_mday, &when.tm_hour, &when.tm_min, &when.tm_sec) == 6) {
                 when.tm_year -= 1900;
                 when.tm_mon -= 1;
                 when.tm_isdst = -1;

@@ -244,8 +244,8 @@ uint32_t HeldFrames(const CSampleInfo& info)
 uint64_t SyncOffsetFrames(const CSampleInfo& info, uint32_t n)
 {
     const int64_t step = n / info.m_wNumBeatQuarters;
-    const int64_t offset = (-static_cast<int64_t>(info.m_dwBeatClock) * step) / 8
-        + (static_cast<int64_t>(info.m_wSync) * step) / 8;
+    const int64_t offset =
+        (-static_cast<int64_t>(info.m_dwBeatClock) * step) / 8 + (static_cast<int64_t>(info.m_wSync) * step) / 8;
     const int64_t length = n;
     return static_cast<uint64_t>(((offset % length) + length) % length);
 }

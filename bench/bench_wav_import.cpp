@@ -34,22 +34,23 @@ double ChildrenCPUSeconds()
 {
     rusage usage{};
     getrusage(RUSAGE_CHILDREN, &usage);
-    auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + 1e-6 * static_cast<double>(t.tv_usec); };
+    auto seconds = [](const timeval& t) {
+        return static_cast<double>(t.tv_sec) + 1e-6 * static_cast<double>(t.tv_usec);
+    };
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
 class Fixture {
 public:
     Fixture()
-        : m_dir(soxtool::MakeTempDir())
-        , m_input((m_dir / "thirty_seconds.wav").string())
-        , m_output((m_dir / "resampled.wav").string())
+        : m_dir(soxtool::MakeTempDir()),
+          m_input((m_dir / "thirty_seconds.wav").string()),
+          m_output((m_dir / "resampled.wav").string())
     {
         // -6 dB keeps every sample inside full scale, so the tool never
         // needs a second, normalising pass.
         m_made = soxtool::Run({"sox", "-r", "44100", "-n", "-b", "16", "-c", "2", "-e", "signed-integer", m_input,
-                     "synth", "30", "sine", "220", "sine", "330", "gain", "-6"})
-            == 0;
+                               "synth", "30", "sine", "220", "sine", "330", "gain", "-6"}) == 0;
     }
     ~Fixture() { std::filesystem::remove_all(m_dir); }
 
@@ -87,8 +88,9 @@ void BM_ImportIntoLoopFAgainstSndfileResample(benchmark::State& state)
         const double imported = ThreadCPUSeconds();
         const double childrenBefore = ChildrenCPUSeconds();
         std::string progress;  // the tool's chatter, kept off the report
-        const int tool = soxtool::Run({"sndfile-resample", "-to", "48000", "-c", "1", "--no-normalize",
-            fixture.Input(), fixture.Output()}, &progress);
+        const int tool = soxtool::Run(
+            {"sndfile-resample", "-to", "48000", "-c", "1", "--no-normalize", fixture.Input(), fixture.Output()},
+            &progress);
         const double toolTime = ChildrenCPUSeconds() - childrenBefore;
         if (!loaded || tool != 0) {
             state.SkipWithError("the import or sndfile-resample failed");

@@ -33,7 +33,8 @@ public:
         for (int n = 0; n < CProgramFile::NUM_LOOPS; ++n) {
             CSampleFile& loop = m_program.GetSampleFile(n);
             loop.m_cInfo.m_ucEmpty = 0;
-            loop.m_cInfo.m_dwSampleLength = static_cast<uint32_t>(CSampleMemoryAllocator::SliceFrames(custom.lengths[n]));
+            loop.m_cInfo.m_dwSampleLength =
+                static_cast<uint32_t>(CSampleMemoryAllocator::SliceFrames(custom.lengths[n]));
             for (uint32_t i = 0; i < loop.m_cInfo.m_dwSampleLength * 2; ++i) {
                 loop.m_pSampleData[i] = static_cast<short>(random());
             }

@@ -13,8 +13,7 @@ class FuzzInputFile {
 public:
     FuzzInputFile(const std::string& name, const std::string& extension)
         : m_path("/tmp/" + name + "." + std::to_string(getpid()) + extension)
-    {
-    }
+    {}
     ~FuzzInputFile() { std::remove(m_path.c_str()); }
     FuzzInputFile(const FuzzInputFile&) = delete;
     FuzzInputFile& operator=(const FuzzInputFile&) = delete;

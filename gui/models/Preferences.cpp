@@ -12,8 +12,7 @@ namespace {
 // Restores the store's current path when a group has been enumerated.
 class CurrentGroup {
 public:
-    CurrentGroup(wxConfigBase& config, const wxString& group)
-        : m_config(config), m_previous(config.GetPath())
+    CurrentGroup(wxConfigBase& config, const wxString& group) : m_config(config), m_previous(config.GetPath())
     {
         m_config.SetPath(group);
     }
@@ -41,14 +40,13 @@ wxString Preferences::ConfigFilePath()
     return file.GetFullPath();
 }
 
-Preferences::Preferences()
-    : m_config(wxConfigBase::Get(false))
+Preferences::Preferences() : m_config(wxConfigBase::Get(false))
 {
     if (!m_config) {
         const wxString path = ConfigFilePath();
         wxFileName::Mkdir(wxFileName(path).GetPath(), 0700, wxPATH_MKDIR_FULL);
-        m_config = new wxFileConfig(AppNames::Application(), AppNames::Vendor(), path, wxString(),
-                                    wxCONFIG_USE_LOCAL_FILE);
+        m_config =
+            new wxFileConfig(AppNames::Application(), AppNames::Vendor(), path, wxString(), wxCONFIG_USE_LOCAL_FILE);
         wxConfigBase::Set(m_config);
     }
     // Folder names may hold "$" or backslashes; they are kept as typed.
@@ -85,8 +83,7 @@ wxArrayString Preferences::EntryNames(const wxString& key)
     CurrentGroup group(*m_config, key);
     wxString name;
     long cookie = 0;
-    for (bool more = m_config->GetFirstEntry(name, cookie); more;
-         more = m_config->GetNextEntry(name, cookie))
+    for (bool more = m_config->GetFirstEntry(name, cookie); more; more = m_config->GetNextEntry(name, cookie))
         names.push_back(name);
     return names;
 }
@@ -177,8 +174,7 @@ bool Preferences::IsSameOrBelow(const wxString& value, const wxString& folder)
     return value.StartsWith(dir.Last() == sep ? dir : dir + sep);
 }
 
-void Preferences::WriteStringHash(const wxString& key, const wxString& value, bool remove,
-                                  bool prefix)
+void Preferences::WriteStringHash(const wxString& key, const wxString& value, bool remove, bool prefix)
 {
     const wxArrayString names = EntryNames(key);
     if (remove) {
@@ -228,10 +224,8 @@ void Preferences::WriteColour(const wxString& key, const wxColour& colour)
 
 wxRect Preferences::ReadRect(const wxString& key)
 {
-    return wxRect(int(m_config->ReadLong(Entry(key, "x"), 0)),
-                  int(m_config->ReadLong(Entry(key, "y"), 0)),
-                  int(m_config->ReadLong(Entry(key, "width"), 0)),
-                  int(m_config->ReadLong(Entry(key, "height"), 0)));
+    return wxRect(int(m_config->ReadLong(Entry(key, "x"), 0)), int(m_config->ReadLong(Entry(key, "y"), 0)),
+                  int(m_config->ReadLong(Entry(key, "width"), 0)), int(m_config->ReadLong(Entry(key, "height"), 0)));
 }
 
 void Preferences::WriteRect(const wxString& key, const wxRect& rect)

@@ -84,8 +84,7 @@ void Report(wxArrayString* problems, const wxString& text)
 
 }  // namespace
 
-ProTreeUtils::ProTreeUtils(wxTreeCtrl* tree)
-    : m_tree(tree), m_playlist(nullptr), m_program(nullptr), m_sample(nullptr)
+ProTreeUtils::ProTreeUtils(wxTreeCtrl* tree) : m_tree(tree), m_playlist(nullptr), m_program(nullptr), m_sample(nullptr)
 {
     Init();
 }
@@ -346,8 +345,7 @@ wxString ProTreeUtils::GetProgramXMLPath() const
         return wxString();
     if (!m_program->m_path.empty())
         return m_program->m_path;
-    return wxFileName(m_playlist->m_link, VTProUtils::ProgramNumber2String(GetProgramNumber()), "vtp")
-        .GetFullPath();
+    return wxFileName(m_playlist->m_link, VTProUtils::ProgramNumber2String(GetProgramNumber()), "vtp").GetFullPath();
 }
 
 wxString ProTreeUtils::GetProgramWAVDir() const
@@ -539,8 +537,7 @@ wxTreeItemId ProTreeUtils::AddPlaylist(const wxString& parentDir, const wxString
         // happens to run.
         return wxTreeItemId();
     } else {
-        const wxString folder =
-            name.empty() ? UnusedPlaylistName(_("unnamed")) : SafeFileName::BaseName(name);
+        const wxString folder = name.empty() ? UnusedPlaylistName(_("unnamed")) : SafeFileName::BaseName(name);
         link = wxFileName(parentDir, folder).GetFullPath();
         wxFileName::Mkdir(link, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
     }
@@ -610,9 +607,8 @@ wxTreeItemId ProTreeUtils::AddProgram(CProgramFile& program, TempPathHash* cache
 
     Init(item);
     if (cache)
-        Enable(CacheHolds(*cache, TempPath::Key(m_program->m_program), [](TempPath& entry) {
-            return entry.XMLFileExists();
-        }));
+        Enable(CacheHolds(*cache, TempPath::Key(m_program->m_program),
+                          [](TempPath& entry) { return entry.XMLFileExists(); }));
     Init(playlist);
     m_tree->Expand(playlist);
     return item;
@@ -697,8 +693,8 @@ void ProTreeUtils::AddPlaylistFolder(const wxString& rootPath, const wxString& n
         const bool ownName = file == label + ".vtp";
         const wxString& kept = ownName ? path : it->second.path;
         const wxString& left = ownName ? it->second.path : path;
-        Report(problems, wxString::Format(_("%s holds %s, which %s holds too; only %s is shown"), left, label,
-                                          kept, kept));
+        Report(problems,
+               wxString::Format(_("%s holds %s, which %s holds too; only %s is shown"), left, label, kept, kept));
         if (ownName)
             it->second = Found{path, program};
     }

@@ -23,8 +23,7 @@ const wxString ROW_LABELS[ProgramGridTable::NUM_ROWS] = {
 
 }  // namespace
 
-ProgramGridTable::ProgramGridTable()
-    : m_allocator(*this)
+ProgramGridTable::ProgramGridTable() : m_allocator(*this)
 {
     SetColumnAttrs(COL_LOOP_NAME, new LoopNameAttr);
     SetColumnAttrs(COL_AUTOPLAY, new AutoPlayAttr);
@@ -69,22 +68,22 @@ wxString ProgramGridTable::GetValue(int row, int col)
 {
     const CSampleInfo& loop = Loop(row);
     switch (col) {
-    case COL_LOOP_NAME:
-        return VTProUtils::LoopName2String(loop.m_szLoopName);
-    case COL_AUTOPLAY:
-        return VTProUtils::AutoPlay2String(loop.GetAutoPlay());
-    case COL_LOOP_MODE:
-        return VTProUtils::LoopMode2String(loop.GetMode());
-    case COL_VOLUME:
-        return VTProUtils::Volume2String(loop.m_wVolume);
-    case COL_SYNC:
-        return VTProUtils::Sync2String(loop.m_wSync);
-    case COL_BEATS:
-        return VTProUtils::BeatQuarters2String(loop.m_wNumBeatQuarters);
-    case COL_BPM:
-        return VTProUtils::BPM2String(loop.m_wRecTempo);
-    default:
-        return "?";
+        case COL_LOOP_NAME:
+            return VTProUtils::LoopName2String(loop.m_szLoopName);
+        case COL_AUTOPLAY:
+            return VTProUtils::AutoPlay2String(loop.GetAutoPlay());
+        case COL_LOOP_MODE:
+            return VTProUtils::LoopMode2String(loop.GetMode());
+        case COL_VOLUME:
+            return VTProUtils::Volume2String(loop.m_wVolume);
+        case COL_SYNC:
+            return VTProUtils::Sync2String(loop.m_wSync);
+        case COL_BEATS:
+            return VTProUtils::BeatQuarters2String(loop.m_wNumBeatQuarters);
+        case COL_BPM:
+            return VTProUtils::BPM2String(loop.m_wRecTempo);
+        default:
+            return "?";
     }
 }
 
@@ -92,22 +91,22 @@ void ProgramGridTable::SetValue(int row, int col, const wxString& value)
 {
     CSampleInfo& loop = Loop(row);
     switch (col) {
-    case COL_LOOP_NAME:
-        VTProUtils::String2LoopName(value, loop.m_szLoopName);
-        m_updated = true;
-        return;
-    case COL_AUTOPLAY:
-        loop.SetAutoPlay(VTProUtils::String2AutoPlay(value));
-        break;
-    case COL_LOOP_MODE:
-        loop.SetMode(VTProUtils::String2LoopMode(value) & 3);
-        break;
-    case COL_SYNC:
-        loop.m_wSync = 0;
-        break;
-    default:
-        // The volume changes through the long-value path only.
-        break;
+        case COL_LOOP_NAME:
+            VTProUtils::String2LoopName(value, loop.m_szLoopName);
+            m_updated = true;
+            return;
+        case COL_AUTOPLAY:
+            loop.SetAutoPlay(VTProUtils::String2AutoPlay(value));
+            break;
+        case COL_LOOP_MODE:
+            loop.SetMode(VTProUtils::String2LoopMode(value) & 3);
+            break;
+        case COL_SYNC:
+            loop.m_wSync = 0;
+            break;
+        default:
+            // The volume changes through the long-value path only.
+            break;
     }
     RefreshView();
 }
@@ -255,12 +254,12 @@ void ProgramGridTable::SetLoopEmpty(int loop)
 const int* ProgramGridTable::GetBeatQuarters() const
 {
     switch (m_nLoopGroup) {
-    case 1:
-        return FIXED_GROUP2_BEAT_QUARTERS;
-    case 2:
-        return FIXED_GROUP3_BEAT_QUARTERS;
-    default:
-        return m_stCustomGroup.lengths;
+        case 1:
+            return FIXED_GROUP2_BEAT_QUARTERS;
+        case 2:
+            return FIXED_GROUP3_BEAT_QUARTERS;
+        default:
+            return m_stCustomGroup.lengths;
     }
 }
 

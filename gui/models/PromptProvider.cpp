@@ -18,8 +18,8 @@ bool PromptProvider::Confirm(const wxString& title, const wxString& text, long s
     return wxMessageBox(text, title, wxYES_NO | style | wxICON_QUESTION | wxSTAY_ON_TOP, parent) == wxYES;
 }
 
-long PromptProvider::GetNumber(const wxString& message, const wxString& prompt, const wxString& caption,
-                               long value, long min, long max, wxWindow* parent)
+long PromptProvider::GetNumber(const wxString& message, const wxString& prompt, const wxString& caption, long value,
+                               long min, long max, wxWindow* parent)
 {
     return wxGetNumberFromUser(message, prompt, caption, value, min, max, parent);
 }

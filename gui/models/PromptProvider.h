@@ -20,12 +20,11 @@ public:
     virtual bool Confirm(const wxString& title, const wxString& text, long style, wxWindow* parent);
     // A number between min and max as wxGetNumberFromUser asks it; -1 when
     // the user cancelled.
-    virtual long GetNumber(const wxString& message, const wxString& prompt, const wxString& caption,
-                           long value, long min, long max, wxWindow* parent);
+    virtual long GetNumber(const wxString& message, const wxString& prompt, const wxString& caption, long value,
+                           long min, long max, wxWindow* parent);
     // A line of text as wxGetTextFromUser asks it; empty when the user
     // cancelled.
-    virtual wxString GetText(const wxString& message, const wxString& caption, const wxString& value,
-                             wxWindow* parent);
+    virtual wxString GetText(const wxString& message, const wxString& caption, const wxString& value, wxWindow* parent);
 
     // The provider in use.
     static PromptProvider& Get();

@@ -49,8 +49,7 @@ wxString TempPath::MakePrivateDir(const wxString& path)
     // A folder left by an older run with wider permissions is closed too,
     // as long as it is a real folder of this user.
     struct stat st;
-    if (lstat(path.fn_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == geteuid() &&
-        (st.st_mode & 077) != 0)
+    if (lstat(path.fn_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == geteuid() && (st.st_mode & 077) != 0)
         chmod(path.fn_str(), 0700);
     return path;
 }

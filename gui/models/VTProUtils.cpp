@@ -292,13 +292,11 @@ wxString VTProUtils::GetWAVInfo(const wxString& path, const int quarters[6], int
 
 bool VTProUtils::ExportProgramXML(const CProgramFile& program, const wxString& path)
 {
-    return SaveThenReplace(path, [&program](const wxString& part) {
-        return ZantWAVSaveProgramXML(program, part.fn_str());
-    });
+    return SaveThenReplace(path,
+                           [&program](const wxString& part) { return ZantWAVSaveProgramXML(program, part.fn_str()); });
 }
 
-bool VTProUtils::ExportSampleWAVs(const CProgramFile& program, const wxArrayString& paths, int mask,
-                                  bool overwrite)
+bool VTProUtils::ExportSampleWAVs(const CProgramFile& program, const wxArrayString& paths, int mask, bool overwrite)
 {
     // Paths are by loop index: any other count means the caller mixed up
     // which file belongs to which loop.
@@ -312,9 +310,8 @@ bool VTProUtils::ExportSampleWAVs(const CProgramFile& program, const wxArrayStri
             continue;
         if (!overwrite && wxFileExists(paths[i]))
             continue;
-        const bool saved = SaveThenReplace(paths[i], [&loop](const wxString& part) {
-            return ZantWAVSaveSampleWAV(loop, part.fn_str());
-        });
+        const bool saved = SaveThenReplace(
+            paths[i], [&loop](const wxString& part) { return ZantWAVSaveSampleWAV(loop, part.fn_str()); });
         ok = ok && saved;
     }
     return ok;

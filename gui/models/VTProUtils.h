@@ -47,8 +47,7 @@ public:
     // loop i's file; a loop with an empty path is skipped. False, with
     // nothing written, unless there are exactly six paths; otherwise true
     // when every file attempted was written.
-    static bool ExportSampleWAVs(const CProgramFile& program, const wxArrayString& paths, int mask,
-                                 bool overwrite);
+    static bool ExportSampleWAVs(const CProgramFile& program, const wxArrayString& paths, int mask, bool overwrite);
 
 private:
     static int HighestBit(int value);

@@ -88,15 +88,13 @@ bool wxLaunchFile(const wxString& file, const wxString& hint)
     const wxString advice = hint.empty() ? _("Please install a suitable application.") : hint;
     std::unique_ptr<wxFileType> type(wxTheMimeTypesManager->GetFileTypeFromExtension(ext));
     if (!type) {
-        TellNoApplication(wxString::Format(
-            _("Could not determine the application for extension %s.\n%s"), ext, advice));
+        TellNoApplication(
+            wxString::Format(_("Could not determine the application for extension %s.\n%s"), ext, advice));
         return false;
     }
     wxString open;
-    if (!type->GetOpenCommand(&open, wxFileType::MessageParameters(file, wxString())) ||
-        open.empty()) {
-        TellNoApplication(
-            wxString::Format("Could not determine the command for running %s.\n%s", file, advice));
+    if (!type->GetOpenCommand(&open, wxFileType::MessageParameters(file, wxString())) || open.empty()) {
+        TellNoApplication(wxString::Format("Could not determine the command for running %s.\n%s", file, advice));
         return false;
     }
     // The desktop's own launcher opens the document; the looked-up command

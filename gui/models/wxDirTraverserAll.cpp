@@ -6,10 +6,7 @@
 #include <wx/filefn.h>
 #include <wx/filename.h>
 
-wxDirTraverserAll::wxDirTraverserAll(wxArrayString* dirs, wxArrayString* files)
-    : m_dirs(dirs), m_files(files)
-{
-}
+wxDirTraverserAll::wxDirTraverserAll(wxArrayString* dirs, wxArrayString* files) : m_dirs(dirs), m_files(files) {}
 
 wxDirTraverserAll::~wxDirTraverserAll() = default;
 
@@ -47,8 +44,7 @@ bool wxDirTraverserAll::DeleteAll(const wxString& given)
     wxDir dir(folder);
     if (!dir.IsOpened())
         return false;
-    dir.Traverse(collector, wxString(),
-                 wxDIR_FILES | wxDIR_DIRS | wxDIR_HIDDEN | wxDIR_NO_FOLLOW);
+    dir.Traverse(collector, wxString(), wxDIR_FILES | wxDIR_DIRS | wxDIR_HIDDEN | wxDIR_NO_FOLLOW);
 
     bool ok = true;
     for (const wxString& file : files)
@@ -56,8 +52,7 @@ bool wxDirTraverserAll::DeleteAll(const wxString& given)
     // A folder is listed before what it holds, so the reverse order removes
     // the deepest first. A link to a folder is removed as the link.
     for (size_t i = dirs.size(); i-- > 0;) {
-        const bool isLink =
-            wxFileName::Exists(dirs[i], wxFILE_EXISTS_SYMLINK | wxFILE_EXISTS_NO_FOLLOW);
+        const bool isLink = wxFileName::Exists(dirs[i], wxFILE_EXISTS_SYMLINK | wxFILE_EXISTS_NO_FOLLOW);
         ok = (isLink ? wxRemoveFile(dirs[i]) : wxRmdir(dirs[i])) && ok;
     }
     return ok;

@@ -3,8 +3,7 @@
 #include "GUIIds.h"
 #include "USBDevice.h"
 
-USBEraseProgramThread::USBEraseProgramThread(int program)
-    : USBThread(ID_USB_ERASE_PROGRAM), m_programNumber(program)
+USBEraseProgramThread::USBEraseProgramThread(int program) : USBThread(ID_USB_ERASE_PROGRAM), m_programNumber(program)
 {
     m_busyCode = BUSY_ERASE;
 }

@@ -63,11 +63,11 @@ bool USBHandler::IsIdle() const
 bool USBHandler::IsLinkLoss(const wxString& error)
 {
     static const char* const kLinkErrors[] = {
-        "Not connected", "NO_START_OF_MESSAGE", "RESET_TIMEOUT", "BAD_RESET_MAGIC", "BAD_ACK_SEQUENCE",
-        "BAD_NAK_SEQUENCE", "BAD_MSG_ID", "BAD_ACK_CHKSUM", "BAD_NAK_CHKSUM", "BAD_RESP_ID",
-        "BAD_STX_SEQUENCE", "BAD_DATA_LENGTH", "BAD_STX_CHKSUM", "BAD_ETX", "END_OF_MESSAGE",
-        "TRANSMIT_RETRY_FAILED", "INCOMPLETE_ANSWER", "UNSTUFFED_RESET", "UNSTUFFED_NAK", "UNSTUFFED_ACK",
-        "UNSTUFFED_ETX", "UNSTUFFED_STX",
+        "Not connected",         "NO_START_OF_MESSAGE", "RESET_TIMEOUT",   "BAD_RESET_MAGIC", "BAD_ACK_SEQUENCE",
+        "BAD_NAK_SEQUENCE",      "BAD_MSG_ID",          "BAD_ACK_CHKSUM",  "BAD_NAK_CHKSUM",  "BAD_RESP_ID",
+        "BAD_STX_SEQUENCE",      "BAD_DATA_LENGTH",     "BAD_STX_CHKSUM",  "BAD_ETX",         "END_OF_MESSAGE",
+        "TRANSMIT_RETRY_FAILED", "INCOMPLETE_ANSWER",   "UNSTUFFED_RESET", "UNSTUFFED_NAK",   "UNSTUFFED_ACK",
+        "UNSTUFFED_ETX",         "UNSTUFFED_STX",
     };
     for (const char* name : kLinkErrors) {
         if (error == name) {
@@ -279,8 +279,7 @@ void USBHandler::OnUSBEvent(wxNotifyEvent& event)
 {
     USBThread* job = m_current;
     // A late result of a job given up or deleted is nobody's.
-    if (job == nullptr || job->GetSerial() != event.GetExtraLong() || job->m_jobId != event.GetId() ||
-        job->m_handled) {
+    if (job == nullptr || job->GetSerial() != event.GetExtraLong() || job->m_jobId != event.GetId() || job->m_handled) {
         return;
     }
     m_owner.HandleUSBResult(*job);

@@ -4,7 +4,8 @@
 #include "USBDevice.h"
 
 USBProtectProgramThread::USBProtectProgramThread(int program, bool protect)
-    : USBThread(ID_USB_PROTECT_PROGRAM), m_programNumber(program), m_protect(protect) {}
+    : USBThread(ID_USB_PROTECT_PROGRAM), m_programNumber(program), m_protect(protect)
+{}
 
 bool USBProtectProgramThread::RunUSB(USBDevice& device)
 {

@@ -10,16 +10,22 @@ USBSendProgramAtomThread::USBSendProgramAtomThread(const CProgramFile& program, 
                                                    const wxArrayString& cacheWAVPaths, bool save, int mask,
                                                    bool protect)
     : USBSendProgramThread(ID_USB_SEND_PROGRAM_ATOM, program, mask, save ? Samples::Copy : Samples::TakeOver),
-      m_save(save), m_xmlPath(xmlPath), m_cacheWAVPaths(cacheWAVPaths), m_protect(protect)
+      m_save(save),
+      m_xmlPath(xmlPath),
+      m_cacheWAVPaths(cacheWAVPaths),
+      m_protect(protect)
 {
     m_busyCode = save ? BUSY_SAVE : BUSY_EXPORT;
 }
 
 USBSendProgramAtomThread::USBSendProgramAtomThread(const CProgramFile& program, const wxString& xmlPath,
-                                                   const wxArrayString& cacheWAVPaths,
-                                                   const wxString& sourceXmlPath)
-    : USBSendProgramThread(ID_USB_SEND_PROGRAM_ATOM, program, 63, Samples::TakeOver), m_save(false),
-      m_xmlPath(xmlPath), m_sourceXmlPath(sourceXmlPath), m_cacheWAVPaths(cacheWAVPaths), m_protect(false)
+                                                   const wxArrayString& cacheWAVPaths, const wxString& sourceXmlPath)
+    : USBSendProgramThread(ID_USB_SEND_PROGRAM_ATOM, program, 63, Samples::TakeOver),
+      m_save(false),
+      m_xmlPath(xmlPath),
+      m_sourceXmlPath(sourceXmlPath),
+      m_cacheWAVPaths(cacheWAVPaths),
+      m_protect(false)
 {
     m_busyCode = BUSY_EXPORT;
 }

@@ -4,7 +4,8 @@
 #include "USBDevice.h"
 
 USBSetSampleInfoThread::USBSetSampleInfoThread(const CSampleInfo& info)
-    : USBThread(ID_USB_SET_SAMPLE_INFO), m_info(info) {}
+    : USBThread(ID_USB_SET_SAMPLE_INFO), m_info(info)
+{}
 
 bool USBSetSampleInfoThread::RunUSB(USBDevice& device)
 {

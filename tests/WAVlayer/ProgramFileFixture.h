@@ -93,7 +93,8 @@ inline CProgramFile& ProgramFileTest::Hold()
     return *m_programs.back();
 }
 
-inline CProgramFile& ProgramFileTest::Build(int number, int group, stCustomGroup custom, const std::vector<LoopPlan>& loops)
+inline CProgramFile& ProgramFileTest::Build(int number, int group, stCustomGroup custom,
+                                            const std::vector<LoopPlan>& loops)
 {
     CProgramFile& program = Hold();
     program.SetProgramNumber(number);
@@ -248,7 +249,7 @@ inline ProgramFileTest::Span ProgramFileTest::FindPair(const std::string& xml, c
 }
 
 inline std::string ProgramFileTest::SetValue(std::string xml, const std::string& key, int occurrence,
-                                      const std::string& value)
+                                             const std::string& value)
 {
     const Span span = FindPair(xml, key, occurrence);
     return xml.replace(span.value, span.end - span.value, value);

@@ -57,7 +57,7 @@ protected:
     // ("48000s" is frames; "" makes a file without frames) and the synth
     // arguments; by default 1 kHz on the left and 500 Hz on the right.
     std::string Sox(const std::string& name, int rate, std::vector<std::string> format, const std::string& length,
-        const std::vector<std::string>& synth = {"sine", "1000", "sine", "500"})
+                    const std::vector<std::string>& synth = {"sine", "1000", "sine", "500"})
     {
         const std::string path = Path(name);
         // The rate belongs to the generated input, so that sox does not
@@ -78,14 +78,13 @@ protected:
 
     // A 16-bit PCM stereo WAV file of the given rate and frame count.
     std::string Stereo16(const std::string& name, int rate, long frames,
-        const std::vector<std::string>& synth = {"sine", "1000", "sine", "500"})
+                         const std::vector<std::string>& synth = {"sine", "1000", "sine", "500"})
     {
         const std::string path = Sox(name, rate, {"-b", "16", "-c", "2", "-e", "signed-integer"},
-            frames == 0 ? "" : std::to_string(frames) + "s", synth);
+                                     frames == 0 ? "" : std::to_string(frames) + "s", synth);
         EXPECT_EQ(soxtool::Soxi("-s", path), std::to_string(frames)) << name;
         return path;
     }
-
 
     // A loop of q beat quarters whose memory is exactly its BufferLength, so
     // that a write past it is caught by the address sanitizer.
@@ -119,48 +118,78 @@ TEST_F(WAVIOTest, OnlySixteenBitPCMStereoWAVIsAccepted)
     };
     const std::vector<Row> rows = {
         {"16-bit stereo", Verdict::Accepted, [&] { return Stereo16("ok.wav", 44100, 22050); }},
-        {"8-bit", Verdict::Refused, [&] { return sox("u8.wav", {"-b", "8", "-c", "2", "-e", "unsigned-integer"}); }},
-        {"24-bit", Verdict::Refused, [&] { return sox("s24.wav", {"-b", "24", "-c", "2"}); }},
-        {"32-bit", Verdict::Refused, [&] { return sox("s32.wav", {"-b", "32", "-c", "2", "-e", "signed-integer"}); }},
-        {"float", Verdict::Refused, [&] { return sox("f32.wav", {"-b", "32", "-c", "2", "-e", "floating-point"}); }},
-        {"mono", Verdict::Refused, [&] { return sox("mono.wav", {"-b", "16", "-c", "1"}, {"sine", "1000"}); }},
-        {"four channels", Verdict::Refused, [&] { return sox("quad.wav", {"-b", "16", "-c", "4"}); }},
-        {"IMA ADPCM", Verdict::Refused, [&] { return sox("ima.wav", {"-c", "2", "-e", "ima-adpcm"}); }},
-        {"MS ADPCM", Verdict::Refused, [&] { return sox("ms.wav", {"-c", "2", "-e", "ms-adpcm"}); }},
-        {"AIFF named .wav", Verdict::Refused, [&] { return sox("aiff.wav", {"-t", "aiff", "-b", "16", "-c", "2"}); }},
-        {"W64 named .wav", Verdict::Refused, [&] { return sox("w64.wav", {"-t", "w64", "-b", "16", "-c", "2"}); }},
+        {"8-bit", Verdict::Refused,
+         [&] {
+             return sox("u8.wav", {"-b", "8", "-c", "2", "-e", "unsigned-integer"});
+         }},
+        {"24-bit", Verdict::Refused,
+         [&] {
+             return sox("s24.wav", {"-b", "24", "-c", "2"});
+         }},
+        {"32-bit", Verdict::Refused,
+         [&] {
+             return sox("s32.wav", {"-b", "32", "-c", "2", "-e", "signed-integer"});
+         }},
+        {"float", Verdict::Refused,
+         [&] {
+             return sox("f32.wav", {"-b", "32", "-c", "2", "-e", "floating-point"});
+         }},
+        {"mono", Verdict::Refused,
+         [&] {
+             return sox("mono.wav", {"-b", "16", "-c", "1"}, {"sine", "1000"});
+         }},
+        {"four channels", Verdict::Refused,
+         [&] {
+             return sox("quad.wav", {"-b", "16", "-c", "4"});
+         }},
+        {"IMA ADPCM", Verdict::Refused,
+         [&] {
+             return sox("ima.wav", {"-c", "2", "-e", "ima-adpcm"});
+         }},
+        {"MS ADPCM", Verdict::Refused,
+         [&] {
+             return sox("ms.wav", {"-c", "2", "-e", "ms-adpcm"});
+         }},
+        {"AIFF named .wav", Verdict::Refused,
+         [&] {
+             return sox("aiff.wav", {"-t", "aiff", "-b", "16", "-c", "2"});
+         }},
+        {"W64 named .wav", Verdict::Refused,
+         [&] {
+             return sox("w64.wav", {"-t", "w64", "-b", "16", "-c", "2"});
+         }},
         {"16-bit stereo WAVE_FORMAT_EXTENSIBLE", Verdict::Refused,
-            [&] {
-                // sox writes this form only for more channels or bits, so
-                // libsndfile writes it here.
-                const std::string path = Path("ext.wav");
-                SF_INFO info{};
-                info.samplerate = 44100;
-                info.channels = 2;
-                info.format = SF_FORMAT_WAVEX | SF_FORMAT_PCM_16;
-                SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
-                EXPECT_NE(file, nullptr);
-                const std::vector<short> frames(2 * 22050, 100);
-                sf_writef_short(file, frames.data(), 22050);
-                sf_close(file);
-                return path;
-            }},
+         [&] {
+             // sox writes this form only for more channels or bits, so
+             // libsndfile writes it here.
+             const std::string path = Path("ext.wav");
+             SF_INFO info{};
+             info.samplerate = 44100;
+             info.channels = 2;
+             info.format = SF_FORMAT_WAVEX | SF_FORMAT_PCM_16;
+             SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
+             EXPECT_NE(file, nullptr);
+             const std::vector<short> frames(2 * 22050, 100);
+             sf_writef_short(file, frames.data(), 22050);
+             sf_close(file);
+             return path;
+         }},
         {"text named .wav", Verdict::Unopenable,
-            [&] {
-                std::ofstream(Path("text.wav")) << "RIFF is not enough to make a WAV file\n";
-                return Path("text.wav");
-            }},
+         [&] {
+             std::ofstream(Path("text.wav")) << "RIFF is not enough to make a WAV file\n";
+             return Path("text.wav");
+         }},
         {"missing file", Verdict::Unopenable, [&] { return Path("missing.wav"); }},
         {"folder", Verdict::Unopenable,
-            [&] {
-                std::filesystem::create_directory(Path("folder.wav"));
-                return Path("folder.wav");
-            }},
+         [&] {
+             std::filesystem::create_directory(Path("folder.wav"));
+             return Path("folder.wav");
+         }},
         {"FIFO (must not block)", Verdict::Unopenable,
-            [&] {
-                EXPECT_EQ(mkfifo(Path("fifo.wav").c_str(), 0600), 0);
-                return Path("fifo.wav");
-            }},
+         [&] {
+             EXPECT_EQ(mkfifo(Path("fifo.wav").c_str(), 0600), 0);
+             return Path("fifo.wav");
+         }},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
@@ -184,7 +213,8 @@ TEST_F(WAVIOTest, OnlySixteenBitPCMStereoWAVIsAccepted)
         if (row.verdict == Verdict::Accepted) {
             EXPECT_EQ(Error(), "");
         } else {
-            EXPECT_EQ(Error(), row.verdict == Verdict::Refused ? "16 bit stereo WAV format only" : "Failed to open WAV file");
+            EXPECT_EQ(Error(),
+                      row.verdict == Verdict::Refused ? "16 bit stereo WAV format only" : "Failed to open WAV file");
             EXPECT_EQ(LoopState(), before);
         }
     }
@@ -224,10 +254,12 @@ TEST_F(WAVIOTest, WorkedExamples)
 {
     // Loads a file into a 4-beat-quarter loop: {accepted, SampleLength, RecTempo}.
     auto importInto4 = [&](int rate, long frames) {
-        const std::string path = Stereo16("x" + std::to_string(rate) + "_" + std::to_string(frames) + ".wav", rate, frames);
+        const std::string path =
+            Stereo16("x" + std::to_string(rate) + "_" + std::to_string(frames) + ".wav", rate, frames);
         CSampleFile& loop = Loop(4);
         const bool loaded = Load(path);
-        return std::vector<double>{loaded ? 1.0 : 0.0, double(loop.m_cInfo.m_dwSampleLength), double(loop.m_cInfo.m_wRecTempo)};
+        return std::vector<double>{loaded ? 1.0 : 0.0, double(loop.m_cInfo.m_dwSampleLength),
+                                   double(loop.m_cInfo.m_wRecTempo)};
     };
     // Rotates a 4-beat-quarter loop of 48,000 numbered frames:
     // {result, number of the first frame afterwards, Sync, BeatClock}.
@@ -242,7 +274,7 @@ TEST_F(WAVIOTest, WorkedExamples)
         loop.m_cInfo.m_dwBeatClock = beatClock;
         const bool applied = ZantWAVApplySyncOffset(loop);
         return std::vector<double>{applied ? 1.0 : 0.0, double(m_memory[0] + 30000 * m_memory[1]),
-            double(loop.m_cInfo.m_wSync), double(loop.m_cInfo.m_dwBeatClock)};
+                                   double(loop.m_cInfo.m_wSync), double(loop.m_cInfo.m_dwBeatClock)};
     };
     struct Row {
         const char* example;
@@ -251,13 +283,13 @@ TEST_F(WAVIOTest, WorkedExamples)
     };
     const std::vector<Row> rows = {
         {"analysis of 96,000 frames at 48 kHz",
-            [&] {
-                float out[8];
-                const std::string path = Stereo16("two_seconds.wav", 48000, 96000);
-                EXPECT_TRUE(WAVIO(path.c_str(), kUnitRate).Analyse(out));
-                return std::vector<double>(out, out + 8);
-            },
-            {-1, -1, -1, 60, 120, 240, 0, 0}},
+         [&] {
+             float out[8];
+             const std::string path = Stereo16("two_seconds.wav", 48000, 96000);
+             EXPECT_TRUE(WAVIO(path.c_str(), kUnitRate).Analyse(out));
+             return std::vector<double>(out, out + 8);
+         },
+         {-1, -1, -1, 60, 120, 240, 0, 0}},
         {"12,000 frames at 48 kHz in one beat: 240 BPM", [&] { return importInto4(48000, 12000); }, {1, 12000, 2400}},
         {"48,000 frames at 48 kHz in one beat: 60 BPM", [&] { return importInto4(48000, 48000); }, {1, 48000, 600}},
         {"48,001 frames: under 60 BPM, refused", [&] { return importInto4(48000, 48001); }, {0, 0, 1200}},
@@ -266,14 +298,14 @@ TEST_F(WAVIOTest, WorkedExamples)
         {"Sync 8: one beat quarter", [&] { return syncOffset(8, 0); }, {1, 12000, 0, 0}},
         {"BeatClock 8: three beat quarters", [&] { return syncOffset(0, 8); }, {1, 36000, 0, 0}},
         {"export of 48,000 frames at 48 kHz: 44,100 frames at 44.1 kHz",
-            [&] {
-                CSampleFile& loop = Loop(4);
-                loop.m_cInfo.m_dwSampleLength = 48000;
-                const std::string path = Path("export.wav");
-                EXPECT_TRUE(WAVIO(path.c_str(), kUnitRate).Save(loop));
-                return std::vector<double>{std::stod(soxtool::Soxi("-s", path))};
-            },
-            {44100}},
+         [&] {
+             CSampleFile& loop = Loop(4);
+             loop.m_cInfo.m_dwSampleLength = 48000;
+             const std::string path = Path("export.wav");
+             EXPECT_TRUE(WAVIO(path.c_str(), kUnitRate).Save(loop));
+             return std::vector<double>{std::stod(soxtool::Soxi("-s", path))};
+         },
+         {44100}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.example);
@@ -302,7 +334,8 @@ TEST_F(WAVIOTest, ARefusedImportLeavesTheLoopAsItWas)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
-        const std::string path = Stereo16(std::to_string(row.rate) + "_" + std::to_string(row.frames) + ".wav", row.rate, row.frames);
+        const std::string path =
+            Stereo16(std::to_string(row.rate) + "_" + std::to_string(row.frames) + ".wav", row.rate, row.frames);
         CSampleFile& loop = Loop(row.beatQuarters);
         loop.m_cInfo.m_dwSampleLength = 100;
         loop.m_cInfo.m_wRecTempo = 1234;
@@ -403,7 +436,8 @@ TEST_F(WAVIOTest, ExportFailuresAreReported)
     ZantWAVClearError();
     loop.m_cInfo.m_dwSampleLength = 0xFFFFFFFFu;
     ASSERT_TRUE(WAVIO(Path("huge.wav").c_str(), kUnitRate).Save(loop)) << Error();
-    EXPECT_NEAR(std::stod(soxtool::Soxi("-s", Path("huge.wav"))), loop.m_cInfo.m_dwBufferLength * 44100.0 / 48000.0, 2.0);
+    EXPECT_NEAR(std::stod(soxtool::Soxi("-s", Path("huge.wav"))), loop.m_cInfo.m_dwBufferLength * 44100.0 / 48000.0,
+                2.0);
 }
 
 TEST_F(WAVIOTest, AShortWriteIsReported)

@@ -203,7 +203,7 @@ with open(sys.argv[1], 'wb') as f:
     const CSampleInfo& f = loaded.m_cSampleFiles[5].m_cInfo;
     EXPECT_STREQ(f.m_szLoopName, "Strings 5");
     EXPECT_EQ(f.m_dwSampleLength, 1000u);
-    EXPECT_EQ(f.m_wNumBeatQuarters, 128);   // from the loop group, by the gathering step
+    EXPECT_EQ(f.m_wNumBeatQuarters, 128);  // from the loop group, by the gathering step
     EXPECT_EQ(f.m_ucConfig, 0x80 | 0x04 | 0x01);
     EXPECT_EQ(f.m_wRecTempo, 1205);
     const auto* bytes = reinterpret_cast<const unsigned char*>(loaded.m_cSampleFiles[5].m_pSampleData);
@@ -237,11 +237,13 @@ TEST_F(ProgramXML, ToleratesWhatThePropertyListLayoutAllows)
          [&](const CProgramFile& p) { EXPECT_EQ(infoB(p).m_wSync, 0); }},
         {"integers are cut to the field's width", SetValue(xml, "RecTempo", 1, "<integer>66737</integer>"),
          [&](const CProgramFile& p) { EXPECT_EQ(infoB(p).m_wRecTempo, 1201); }},
-        {"a missing creation time and object version", RemovePair(RemovePair(xml, "CreationTime", 0), "ObjectVersion", 0),
+        {"a missing creation time and object version",
+         RemovePair(RemovePair(xml, "CreationTime", 0), "ObjectVersion", 0),
          [](const CProgramFile& p) { EXPECT_EQ(p.m_nProgramNumber, 7); }},
         {"an empty name", SetValue(xml, "LoopName", 1, "<string/>"),
          [&](const CProgramFile& p) { EXPECT_STREQ(infoB(p).m_szLoopName, ""); }},
-        {"a name in CDATA with a character reference", SetValue(xml, "LoopName", 1, "<string><![CDATA[a<b]]>&#x263A;</string>"),
+        {"a name in CDATA with a character reference",
+         SetValue(xml, "LoopName", 1, "<string><![CDATA[a<b]]>&#x263A;</string>"),
          [&](const CProgramFile& p) { EXPECT_STREQ(infoB(p).m_szLoopName, "a<b\xE2\x98\xBA"); }},
     };
     for (const Case& c : cases) {
@@ -324,8 +326,8 @@ TEST_F(ProgramXML, LoopNamesRoundTripExactly)
 {
     const std::string longest(99, 'n');
     const std::string names[] = {
-        "Kick & Snare", "<loop>", "\"quoted\" 'single'", "a]]>b", "Grüße – ♫ 🎵 ループ", "", "tab\there\nline", longest,
-        "  spaced  ",
+        "Kick & Snare",    "<loop>", "\"quoted\" 'single'", "a]]>b", "Grüße – ♫ 🎵 ループ", "",
+        "tab\there\nline", longest,  "  spaced  ",
     };
     for (const std::string& name : names) {
         CProgramFile& program = Build(1, 1, kDefaultCustom, {{2, 4, name, 0x80}});
@@ -346,7 +348,11 @@ TEST_F(ProgramXML, NamesAreStoredSoThatTheyReadBack)
     } cases[] = {
         {"100 bytes without a terminator", std::string(100, 'x'), std::string(99, 'x')},
         {"a character across byte 99", std::string(98, 'x') + "é", std::string(98, 'x')},
-        {"broken UTF-8 and control bytes", "a\xff" "b\x01" "c\xc3", "a?b?c?"},
+        {"broken UTF-8 and control bytes",
+         "a\xff"
+         "b\x01"
+         "c\xc3",
+         "a?b?c?"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -376,8 +382,10 @@ TEST_F(ProgramXML, RefusesMalformedProgramsAndLeavesTheCallersProgram)
         {"a missing pair", RemovePair(xml, "Volume", 2), "missing key \"Volume\""},
         {"a key without a value", SetValue(xml, "FoundSectors", 5, ""), "no value for key \"FoundSectors\""},
         {"a missing loop dictionary", RemovePair(xml, "SampleFiles", 0), "missing key \"SampleFiles\""},
-        {"five loop-empty flags", SetValue(xml, "LoopEmpty", 0, "<array><true/><false/><true/><true/><false/></array>"), "\"LoopEmpty\" holds fewer"},
-        {"five custom group lengths", SetValue(xml, "CustomGroup", 0, Integers({4, 8, 16, 16, 32})), "\"CustomGroup\" holds fewer"},
+        {"five loop-empty flags", SetValue(xml, "LoopEmpty", 0, "<array><true/><false/><true/><true/><false/></array>"),
+         "\"LoopEmpty\" holds fewer"},
+        {"five custom group lengths", SetValue(xml, "CustomGroup", 0, Integers({4, 8, 16, 16, 32})),
+         "\"CustomGroup\" holds fewer"},
         {"five loops", SetValue(xml, "Info", 5, "<dict/>"), "missing key \"LoopName\""},
         {"five custom lengths of a loop", SetValue(xml, "CustomLengths", 2, Integers({4, 8, 16, 16, 32})),
          "\"CustomLengths\" holds fewer"},
@@ -385,8 +393,7 @@ TEST_F(ProgramXML, RefusesMalformedProgramsAndLeavesTheCallersProgram)
         {"program loop group -1", SetValue(xml, "LoopGroup", 0, "<integer>-1</integer>"), "loop group -1"},
         {"loop group 3 of a loop", SetValue(xml, "LoopGroup", 2, "<integer>3</integer>"), "loop group 3"},
         {"loop index 6", SetValue(xml, "ID", 3, "<integer>6</integer>"), "loop index 6"},
-        {"custom group beyond the block",
-         SetValue(xml, "CustomGroup", 0, Integers({4, 8, 16, 16, 32, 300})),
+        {"custom group beyond the block", SetValue(xml, "CustomGroup", 0, Integers({4, 8, 16, 16, 32, 300})),
          "custom loop lengths do not fit"},
         {"negative custom group length", SetValue(xml, "CustomGroup", 0, Integers({-4, 8, 16, 16, 32, 64})),
          "custom loop lengths do not fit"},
@@ -400,12 +407,11 @@ TEST_F(ProgramXML, RefusesMalformedProgramsAndLeavesTheCallersProgram)
          "custom group does not match loop F"},
         {"more frames than the loop's memory", SetValue(xml, "SampleLength", 1, "<integer>40801</integer>"),
          "holds 40801 frames"},
-        {"data shorter than the frames", SetValue(xml, "SampleLength", 1, "<integer>1001</integer>"),
-         "needs 4004"},
+        {"data shorter than the frames", SetValue(xml, "SampleLength", 1, "<integer>1001</integer>"), "needs 4004"},
         {"data longer than the frames", SetValue(xml, "SampleLength", 1, "<integer>999</integer>"), "needs 3996"},
-        {"no data for a loop with samples", SetValue(xml, "SampleData", 1, "<data/>"), "loop B claims 1000 frames but holds no sample data"},
-        {"a character outside base64", ReplaceFirst(xml, b64B.substr(0, 20), b64B.substr(0, 19) + "*"),
-         "not base64"},
+        {"no data for a loop with samples", SetValue(xml, "SampleData", 1, "<data/>"),
+         "loop B claims 1000 frames but holds no sample data"},
+        {"a character outside base64", ReplaceFirst(xml, b64B.substr(0, 20), b64B.substr(0, 19) + "*"), "not base64"},
         {"a loop name of 100 bytes", SetValue(xml, "LoopName", 4, "<string>" + std::string(100, 'y') + "</string>"),
          "name of 100 bytes"},
         {"a program file that is not a dictionary", SetValue(xml, "ProgramFile", 0, "<array/>"),
@@ -562,8 +568,9 @@ TEST_F(ProgramXML, NeverReachesTheNetworkOrExternalEntities)
     WriteText(secret, "SECRET");
     const std::string path = SaveSmall();
     std::string xml = ReadText(path);
-    xml = ReplaceFirst(xml, "<!DOCTYPE plist PUBLIC \"-//Apple Computer//DTD PLIST 1.0//EN\" "
-                            "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">",
+    xml = ReplaceFirst(xml,
+                       "<!DOCTYPE plist PUBLIC \"-//Apple Computer//DTD PLIST 1.0//EN\" "
+                       "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">",
                        "<!DOCTYPE plist SYSTEM \"" + url + ".dtd\" [\n<!ENTITY file SYSTEM \"file://" + secret +
                            "\">\n<!ENTITY net SYSTEM \"" + url + ".ent\">\n<!ENTITY % pe SYSTEM \"" + url +
                            ".pe\">\n%pe;\n]>");

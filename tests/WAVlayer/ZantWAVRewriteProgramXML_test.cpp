@@ -9,10 +9,7 @@ namespace {
 
 class RewriteXML : public ProgramFileTest {
 protected:
-    CProgramFile& Program()
-    {
-        return Build(20, 2, kDefaultCustom, {{1, 3000, "Bass", 0x80}, {5, 777, "Lead", 0x83}});
-    }
+    CProgramFile& Program() { return Build(20, 2, kDefaultCustom, {{1, 3000, "Bass", 0x80}, {5, 777, "Lead", 0x83}}); }
 
     std::string Saved(const CProgramFile& program)
     {
@@ -72,8 +69,8 @@ TEST_F(RewriteXML, UpdateChangesOnlyTheNamedSettingsOfOneLoop)
     std::memcpy(info.m_szLoopName, name99.c_str(), name99.size() + 1);
     info.m_wSync = 7;
     info.m_wVolume = 3;
-    info.m_ucConfig = 0x3C;            // AutoPlay off, mode 2, other bits that must not travel
-    info.m_dwSampleLength = 10;        // none of these may change in the file
+    info.m_ucConfig = 0x3C;      // AutoPlay off, mode 2, other bits that must not travel
+    info.m_dwSampleLength = 10;  // none of these may change in the file
     info.m_wRecTempo = 1500;
     info.m_dwBeatClock = 99;
     ASSERT_TRUE(ZantWAVUpdateProgramXML(path.c_str(), info)) << ZantWAVGetLastError();
@@ -140,14 +137,12 @@ TEST_F(RewriteXML, AFailedRewriteLeavesTheFileAsItWas)
          "unable to parse"},
         {"erase in a file that does not parse", corrupt, [](const char* p) { return ZantWAVEraseSampleXML(p, 1); },
          "unable to parse"},
-        {"renumber a file that does not parse", corrupt,
-         [](const char* p) { return ZantWAVSetProgramNumberXML(p, 3); }, "unable to parse"},
+        {"renumber a file that does not parse", corrupt, [](const char* p) { return ZantWAVSetProgramNumberXML(p, 3); },
+         "unable to parse"},
         {"update of loop 7", path, [&](const char* p) { return ZantWAVUpdateProgramXML(p, badId); },
          "loop 7 is not 0 to 5"},
-        {"erase of loop 6", path, [](const char* p) { return ZantWAVEraseSampleXML(p, 6); },
-         "loop 6 is not 0 to 5"},
-        {"erase of loop -1", path, [](const char* p) { return ZantWAVEraseSampleXML(p, -1); },
-         "loop -1 is not 0 to 5"},
+        {"erase of loop 6", path, [](const char* p) { return ZantWAVEraseSampleXML(p, 6); }, "loop 6 is not 0 to 5"},
+        {"erase of loop -1", path, [](const char* p) { return ZantWAVEraseSampleXML(p, -1); }, "loop -1 is not 0 to 5"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -81,13 +81,11 @@ TEST_F(SaveLoadAgreement, ASaveRefusesWhatTheReaderRefusesWithItsMessage)
         std::function<void(CProgramFile&)> change;
         std::string crafted;
     } cases[] = {
-        {"custom lengths beyond the sample memory",
-         [](CProgramFile& p) { p.m_stCustomGroup.lengths[5] = 300; },
+        {"custom lengths beyond the sample memory", [](CProgramFile& p) { p.m_stCustomGroup.lengths[5] = 300; },
          SetValue(good, "CustomGroup", 0,
                   "<array><integer>4</integer><integer>8</integer><integer>16</integer><integer>16</integer>"
                   "<integer>32</integer><integer>300</integer></array>")},
-        {"a custom group longer than loop F's slice",
-         [](CProgramFile& p) { p.m_stCustomGroup.lengths[5] = 128; },
+        {"a custom group longer than loop F's slice", [](CProgramFile& p) { p.m_stCustomGroup.lengths[5] = 128; },
          SetValue(good, "CustomGroup", 0,
                   "<array><integer>4</integer><integer>8</integer><integer>16</integer><integer>16</integer>"
                   "<integer>32</integer><integer>128</integer></array>")},
@@ -134,8 +132,8 @@ TEST_F(SaveLoadAgreement, EmptyFlagsFollowTheLoopsOnLoad)
 {
     // Loops B and F hold samples; the flags claim the opposite of every loop.
     const std::string xml = ReadText(Saved(Program()));
-    std::string crafted = SetValue(xml, "LoopEmpty", 0,
-                                   "<array><false/><true/><false/><false/><false/><true/></array>");
+    std::string crafted =
+        SetValue(xml, "LoopEmpty", 0, "<array><false/><true/><false/><false/><false/><true/></array>");
     const std::string path = Path("flags.vtp");
     WriteText(path, SetValue(crafted, "ProgramEmpty", 0, "<true/>"));
     CProgramFile& loaded = Hold();

@@ -34,11 +34,10 @@ protected:
     {
         const std::string path = Path(name);
         EXPECT_EQ(soxtool::Run({"sox", "-r", std::to_string(rate), "-n", "-b", "16", "-c", "2", "-e", "signed-integer",
-                      path, "synth", std::to_string(frames) + "s", "whitenoise", "gain", "-6"}),
-            0);
+                                path, "synth", std::to_string(frames) + "s", "whitenoise", "gain", "-6"}),
+                  0);
         return path;
     }
-
 
     // A loop of q beat quarters whose memory is exactly its BufferLength.
     CSampleFile& Loop(uint16_t beatQuarters) { return MakeLoop(m_loop, m_memory, beatQuarters); }
@@ -63,7 +62,7 @@ protected:
 TEST_F(ZantWAVWAVFunctionsTest, TheWAVFunctionsAreExportedUnderTheirOwnNames)
 {
     for (const char* name : {"ZantWAVSetSampleRate", "ZantWAVGetLastError", "ZantWAVIsWAVFile", "ZantWAVAnalyseWAVFile",
-             "ZantWAVLoadSampleWAV", "ZantWAVSaveSampleWAV", "ZantWAVApplySyncOffset"}) {
+                             "ZantWAVLoadSampleWAV", "ZantWAVSaveSampleWAV", "ZantWAVApplySyncOffset"}) {
         EXPECT_NE(dlsym(RTLD_DEFAULT, name), nullptr) << name;
     }
     EXPECT_EQ(dlsym(RTLD_DEFAULT, "_ZN5WAVIO4LoadER11CSampleFile"), nullptr) << "the class stays inside";
@@ -116,9 +115,9 @@ TEST_F(ZantWAVWAVFunctionsTest, ARateNoUnitCouldReportCountsAsUnknown)
         float rate;
         uint32_t frames;
     };
-    for (const Row& row : {Row{nan, 48000}, Row{inf, 48000}, Row{-inf, 48000}, Row{0.0f, 48000}, Row{-96000.0f, 48000},
-             Row{1.0f, 48000}, Row{15999.0f, 48000}, Row{384001.0f, 48000}, Row{1e30f, 48000}, Row{96000.0f, 48000},
-             Row{88200.0f, 44100}}) {
+    for (const Row& row :
+         {Row{nan, 48000}, Row{inf, 48000}, Row{-inf, 48000}, Row{0.0f, 48000}, Row{-96000.0f, 48000}, Row{1.0f, 48000},
+          Row{15999.0f, 48000}, Row{384001.0f, 48000}, Row{1e30f, 48000}, Row{96000.0f, 48000}, Row{88200.0f, 44100}}) {
         SCOPED_TRACE(row.rate);
         ZantWAVSetSampleRate(row.rate);
         CSampleFile& loop = Loop(16);
@@ -172,7 +171,7 @@ TEST_F(ZantWAVWAVFunctionsTest, TheSyncOffsetRefusesALoopWithNothingToMove)
         bool withMemory;
     };
     for (const Row& row : {Row{"no beat quarters", 0, 48000, true}, Row{"no frames", 4, 0, true},
-             Row{"no sample memory", 4, 48000, false}}) {
+                           Row{"no sample memory", 4, 48000, false}}) {
         SCOPED_TRACE(row.what);
         CSampleFile& loop = Loop(4);
         NumberFrames();

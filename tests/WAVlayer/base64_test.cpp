@@ -89,12 +89,8 @@ TEST(Base64, ReadsOtherLayoutsAndStopsAtThePadding)
 {
     const std::vector<unsigned char> hello = {'H', 'e', 'l', 'l', 'o', '!', '?'};
     const char* texts[] = {
-        "SGVsbG8hPw==",
-        "\r\nSGVs\r\nbG8h\r\nPw==\r\n",
-        " S G V s b G 8 h P w = = ",
-        "\tSGVsbG8h\v\fPw",
-        "SGVsbG8hPw=ignored*&%",
-        "SGVsbG8hPw==\nAAAA",
+        "SGVsbG8hPw==",     "\r\nSGVs\r\nbG8h\r\nPw==\r\n", " S G V s b G 8 h P w = = ",
+        "\tSGVsbG8h\v\fPw", "SGVsbG8hPw=ignored*&%",        "SGVsbG8hPw==\nAAAA",
     };
     for (const char* text : texts) {
         std::vector<unsigned char> back;
@@ -114,8 +110,19 @@ TEST(Base64, RefusesCharactersOutsideTheAlphabet)
 TEST(Base64, DecodedLengthIsWhatTheDecoderWrites)
 {
     const char* texts[] = {
-        "", "\n", "A", "AQ", "AQ==", "AQg", "AQgP", "SGVsbG8hPw==", "\r\nSGVs\r\nbG8h\r\nPw==\r\n",
-        " S G V s b G 8 h P w = = ", "SGVsbG8hPw=ignored*&%", "SGVs*G8h", "SGVs-G8h",
+        "",
+        "\n",
+        "A",
+        "AQ",
+        "AQ==",
+        "AQg",
+        "AQgP",
+        "SGVsbG8hPw==",
+        "\r\nSGVs\r\nbG8h\r\nPw==\r\n",
+        " S G V s b G 8 h P w = = ",
+        "SGVsbG8hPw=ignored*&%",
+        "SGVs*G8h",
+        "SGVs-G8h",
     };
     for (const char* text : texts) {
         std::vector<unsigned char> back;

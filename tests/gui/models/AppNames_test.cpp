@@ -28,7 +28,8 @@ protected:
     // the configuration.
     static std::vector<wxString> VendorFolders()
     {
-        return {ProTreeUtils::PlaylistRoot().GetDirs().Last(), wxFileName::DirName(TempPath::GetVendorDir()).GetDirs().Last(),
+        return {ProTreeUtils::PlaylistRoot().GetDirs().Last(),
+                wxFileName::DirName(TempPath::GetVendorDir()).GetDirs().Last(),
                 wxFileName(Preferences::ConfigFilePath()).GetDirs().Last()};
     }
 

@@ -16,7 +16,8 @@ TEST(LoopFileNameTest, EveryLoopOfAProgramHasAFileOfItsOwn)
         {"distinct names are kept", {{0, "Kick"}, {1, "Bass"}}, {"Kick", "Bass", "", "", "", ""}},
         {"the same name twice", {{1, "Bass"}, {4, "Bass"}}, {"", "Bass", "", "", "Bass-E", ""}},
         {"names that are alike once safe", {{0, "a/b"}, {2, "a_b"}}, {"a_b", "", "a_b-C", "", "", ""}},
-        {"a later name like a made one", {{0, "Bass"}, {1, "Bass"}, {2, "Bass-B"}},
+        {"a later name like a made one",
+         {{0, "Bass"}, {1, "Bass"}, {2, "Bass-B"}},
          {"Bass", "Bass-B", "Bass-B-C", "", "", ""}},
         {"three alike", {{0, "x"}, {1, "x"}, {2, "x"}}, {"x", "x-B", "x-C", "", "", ""}},
         {"names differing in case stay apart", {{0, "Bass"}, {1, "bass"}}, {"Bass", "bass", "", "", "", ""}},
@@ -29,7 +30,8 @@ TEST(LoopFileNameTest, EveryLoopOfAProgramHasAFileOfItsOwn)
         for (int n = 0; n < 6; ++n) {
             const std::string name = std::string(LoopFileName::BaseName(program, n).utf8_str());
             EXPECT_EQ(name, c.names[size_t(n)]) << "loop " << n;
-            EXPECT_EQ(std::string(paths[size_t(n)].utf8_str()), name.empty() ? "" : "/lists/Live/P-05/" + name + ".wav");
+            EXPECT_EQ(std::string(paths[size_t(n)].utf8_str()),
+                      name.empty() ? "" : "/lists/Live/P-05/" + name + ".wav");
         }
     }
     EXPECT_EQ(LoopFileName::BaseName(MakeProgram(4, {{0, "x"}}), -1), "");

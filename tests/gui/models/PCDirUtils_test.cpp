@@ -59,7 +59,8 @@ protected:
         if (data && wxFileName(data->m_path).SameAs(wxFileName(path)))
             return from;
         wxTreeItemIdValue cookie;
-        for (wxTreeItemId child = tree->GetFirstChild(from, cookie); child.IsOk(); child = tree->GetNextSibling(child)) {
+        for (wxTreeItemId child = tree->GetFirstChild(from, cookie); child.IsOk();
+             child = tree->GetNextSibling(child)) {
             const wxTreeItemId found = Find(path, child);
             if (found.IsOk())
                 return found;
@@ -103,12 +104,8 @@ TEST_F(PCDirCursor, TellsFoldersFilesAndUsableWAVFilesApart)
         bool isDir;
         bool isWAV;
     } cases[] = {
-        {"sub", true, false},
-        {"good.wav", false, true},
-        {"mono.wav", false, false},
-        {"float.wav", false, false},
-        {"fake.wav", false, false},
-        {"notes.txt", false, false},
+        {"sub", true, false},        {"good.wav", false, true},  {"mono.wav", false, false},
+        {"float.wav", false, false}, {"fake.wav", false, false}, {"notes.txt", false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -39,8 +39,7 @@ protected:
     // What another run would read: a store of its own over the same file.
     std::unique_ptr<wxFileConfig> OnDisk()
     {
-        auto config = std::make_unique<wxFileConfig>(wxString(), wxString(),
-                                                     Preferences::ConfigFilePath(), wxString(),
+        auto config = std::make_unique<wxFileConfig>(wxString(), wxString(), Preferences::ConfigFilePath(), wxString(),
                                                      wxCONFIG_USE_LOCAL_FILE);
         config->SetExpandEnvVars(false);
         return config;
@@ -53,8 +52,7 @@ protected:
         disk->SetPath(key);
         wxString name;
         long cookie;
-        for (bool more = disk->GetFirstEntry(name, cookie); more;
-             more = disk->GetNextEntry(name, cookie))
+        for (bool more = disk->GetFirstEntry(name, cookie); more; more = disk->GetNextEntry(name, cookie))
             names.push_back(name + "=" + disk->Read(name, wxString()));
         std::sort(names.begin(), names.end());
         return names;
@@ -124,8 +122,8 @@ TEST_F(PreferencesTest, EveryWriteIsOnDiskAtOnce)
 TEST_F(PreferencesTest, TextsAreKeptAsTyped)
 {
     wxSetEnv("VTPRO_SOMETHING", "expanded");
-    const wxString texts[] = {"$VTPRO_SOMETHING/loops", "${HOME}", "C:\\Loops\\$x", "%HOME%",
-                              "  padded  ", "a\"quote", "tab\there"};
+    const wxString texts[] = {
+        "$VTPRO_SOMETHING/loops", "${HOME}", "C:\\Loops\\$x", "%HOME%", "  padded  ", "a\"quote", "tab\there"};
     for (const wxString& text : texts) {
         prefs->WriteString("/SelectedPath", text);
         EXPECT_EQ(prefs->ReadString("/SelectedPath", ""), text);
@@ -167,19 +165,14 @@ TEST_F(PreferencesTest, StringSetFillsTheFirstGap)
         std::vector<wxString> names;
         wxString expected;
     } cases[] = {
-        {{}, "0"},
-        {{"0", "2"}, "1"},
-        {{"0", "1"}, "2"},
-        {{"1", "2"}, "0"},
-        {{"0", "1", "5"}, "2"},
+        {{}, "0"}, {{"0", "2"}, "1"}, {{"0", "1"}, "2"}, {{"1", "2"}, "0"}, {{"0", "1", "5"}, "2"},
     };
     for (const auto& c : cases) {
         prefs->Delete("/ExpandedDirs");
         for (const wxString& name : c.names)
             wxConfigBase::Get(false)->Write("/ExpandedDirs/" + name, "/stored/" + name);
         prefs->WriteStringHash("/ExpandedDirs", "/new", false, false);
-        EXPECT_EQ(OnDisk()->Read("/ExpandedDirs/" + c.expected, ""), "/new")
-            << c.names.size() << " entries";
+        EXPECT_EQ(OnDisk()->Read("/ExpandedDirs/" + c.expected, ""), "/new") << c.names.size() << " entries";
     }
 }
 
@@ -257,22 +250,22 @@ TEST_F(PreferencesTest, WritesAndDeletesInAnyOrderKeepTheStoreSound)
         const wxString& key = plain[random() % WXSIZEOF(plain)];
         const wxString& group = groups[random() % WXSIZEOF(groups)];
         switch (random() % 4) {
-        case 0:
-            prefs->WriteInt(key, value);
-            model[key] = value;
-            break;
-        case 1:
-            prefs->Delete(key);
-            model.erase(key);
-            break;
-        case 2:
-            prefs->WriteIntArray(group, value, int(random() % 3));
-            model[group] = value;
-            break;
-        default:
-            prefs->Delete(group);
-            model.erase(group);
-            break;
+            case 0:
+                prefs->WriteInt(key, value);
+                model[key] = value;
+                break;
+            case 1:
+                prefs->Delete(key);
+                model.erase(key);
+                break;
+            case 2:
+                prefs->WriteIntArray(group, value, int(random() % 3));
+                model[group] = value;
+                break;
+            default:
+                prefs->Delete(group);
+                model.erase(group);
+                break;
         }
         for (const wxString& k : plain) {
             const auto it = model.find(k);
@@ -291,8 +284,8 @@ TEST_F(PreferencesTest, WritesAndDeletesInAnyOrderKeepTheStoreSound)
 TEST_F(PreferencesTest, BindsToAStoreThatAlreadyExists)
 {
     prefs.reset();
-    auto* existing = new wxFileConfig("other", "", Preferences::ConfigFilePath() + ".other", "",
-                                      wxCONFIG_USE_LOCAL_FILE);
+    auto* existing =
+        new wxFileConfig("other", "", Preferences::ConfigFilePath() + ".other", "", wxCONFIG_USE_LOCAL_FILE);
     delete wxConfigBase::Set(existing);
     Preferences bound;
     bound.WriteString("/SelectedPath", "$HOME");

@@ -182,9 +182,11 @@ TEST_F(ProTreeBuilding, ArrangerListsTheDirectSubFoldersAndTheirProgramFiles)
     WriteText(scratch.Path("B list/loop.wav"), "RIFF....WAVEfmt ");
     WriteText(scratch.Path("notes.txt"), "a stray file in the root");
     ASSERT_EQ(symlink(std::string(scratch.Path("A list").fn_str()).c_str(),
-                      std::string(scratch.Path("linked list").fn_str()).c_str()), 0);
+                      std::string(scratch.Path("linked list").fn_str()).c_str()),
+              0);
     ASSERT_EQ(symlink(std::string(scratch.Path("outside.vtp").fn_str()).c_str(),
-                      std::string(scratch.Path("B list/linked.vtp").fn_str()).c_str()), 0);
+                      std::string(scratch.Path("B list/linked.vtp").fn_str()).c_str()),
+              0);
     // A pipe would block a reader for ever.
     ASSERT_EQ(mkfifo(std::string(scratch.Path("B list/pipe.vtp").fn_str()).c_str(), 0600), 0);
 

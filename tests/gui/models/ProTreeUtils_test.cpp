@@ -15,9 +15,9 @@ protected:
     // The unit's tree: P-03 (A, B), P-06 (A, B, E), P-10 (D).
     void BuildUnit()
     {
-        BuildUnitTree(window.tree, {MakeProgram(2, {{0, "Kick"}, {1, "Snare"}}),
-                                    MakeProgram(5, {{0, "Drums"}, {1, "Bass"}, {4, "Lead"}}),
-                                    MakeProgram(9, {{3, "Pad"}})});
+        BuildUnitTree(window.tree,
+                      {MakeProgram(2, {{0, "Kick"}, {1, "Snare"}}),
+                       MakeProgram(5, {{0, "Drums"}, {1, "Bass"}, {4, "Lead"}}), MakeProgram(9, {{3, "Pad"}})});
         window.tree->Unselect();
     }
     // An arranger: playlist One with P-01 and P-02, playlist Live.Set with
@@ -122,22 +122,22 @@ TEST_F(ProTreeCursor, FindsItemsByLinkProgramAndLoop)
         {"the unit's playlist", [](ProTreeUtils& c, const wxString&) -> ProTreeUtils& { return c.Init("Vortel Pro"); },
          "Vortel Pro"},
         {"a folder playlist", [](ProTreeUtils& c, const wxString& o) -> ProTreeUtils& { return c.Init(o); }, "Other"},
-        {"a link differing in case", [](ProTreeUtils& c, const wxString&) -> ProTreeUtils& { return c.Init("vortel pro"); },
-         nullptr},
+        {"a link differing in case",
+         [](ProTreeUtils& c, const wxString&) -> ProTreeUtils& { return c.Init("vortel pro"); }, nullptr},
         {"program 5 of the unit", [](ProTreeUtils& c, const wxString&) -> ProTreeUtils& { return c.Init(5); }, "P-06"},
         {"program 5 by link", [](ProTreeUtils& c, const wxString&) -> ProTreeUtils& { return c.Init("Vortel Pro", 5); },
          "P-06"},
         {"program -1", [](ProTreeUtils& c, const wxString&) -> ProTreeUtils& { return c.Init(-1); }, nullptr},
         {"a program the unit lacks", [](ProTreeUtils& c, const wxString&) -> ProTreeUtils& { return c.Init(7); },
          nullptr},
-        {"a program of another playlist", [](ProTreeUtils& c, const wxString& o) -> ProTreeUtils& { return c.Init(o, 5); },
-         nullptr},
+        {"a program of another playlist",
+         [](ProTreeUtils& c, const wxString& o) -> ProTreeUtils& { return c.Init(o, 5); }, nullptr},
         {"loop E of program 5", [](ProTreeUtils& c, const wxString&) -> ProTreeUtils& { return c.Init(5, 4); },
          "E: Lead"},
         {"an empty loop", [](ProTreeUtils& c, const wxString&) -> ProTreeUtils& { return c.Init("Vortel Pro", 5, 2); },
          nullptr},
-        {"first program", [](ProTreeUtils& c, const wxString&) -> ProTreeUtils& { return c.InitFirstProgramOrPlaylist(); },
-         "P-03"},
+        {"first program",
+         [](ProTreeUtils& c, const wxString&) -> ProTreeUtils& { return c.InitFirstProgramOrPlaylist(); }, "P-03"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -208,9 +208,21 @@ TEST_F(ProTreeCursor, SelectNearestPicksTheClosestProgramOrLoop)
         int loop;
         const char* selected;
     } cases[] = {
-        {"a lower program", {MakeProgram(2, {{0, "a"}}), MakeProgram(5, {{0, "b"}}), MakeProgram(9, {{0, "c"}})}, 7, -1, "P-06"},
-        {"below the first", {MakeProgram(2, {{0, "a"}}), MakeProgram(5, {{0, "b"}}), MakeProgram(9, {{0, "c"}})}, 1, -1, "P-03"},
-        {"above the last", {MakeProgram(2, {{0, "a"}}), MakeProgram(5, {{0, "b"}}), MakeProgram(9, {{0, "c"}})}, 12, -1, "P-10"},
+        {"a lower program",
+         {MakeProgram(2, {{0, "a"}}), MakeProgram(5, {{0, "b"}}), MakeProgram(9, {{0, "c"}})},
+         7,
+         -1,
+         "P-06"},
+        {"below the first",
+         {MakeProgram(2, {{0, "a"}}), MakeProgram(5, {{0, "b"}}), MakeProgram(9, {{0, "c"}})},
+         1,
+         -1,
+         "P-03"},
+        {"above the last",
+         {MakeProgram(2, {{0, "a"}}), MakeProgram(5, {{0, "b"}}), MakeProgram(9, {{0, "c"}})},
+         12,
+         -1,
+         "P-10"},
         {"the program itself", {MakeProgram(2, {{0, "a"}}), MakeProgram(5, {{0, "b"}})}, 5, -1, "P-06"},
         {"a lower loop", {MakeProgram(5, {{0, "A"}, {1, "B"}, {4, "E"}})}, 5, 3, "B: B"},
         {"the loop itself", {MakeProgram(5, {{0, "A"}, {1, "B"}, {4, "E"}})}, 5, 4, "E: E"},

@@ -117,9 +117,8 @@ TEST_F(ProgramGridTableTest, AnswersLongOnlyForTheVolume)
         const char* type;
         bool expected;
     } cases[] = {
-        {0, "string", true}, {3, "string", true}, {6, "string", true},
-        {3, "long", true},   {0, "long", false},  {4, "long", false},
-        {3, "double", false}, {3, "bool", false}, {1, "String", false},
+        {0, "string", true}, {3, "string", true},  {6, "string", true}, {3, "long", true},    {0, "long", false},
+        {4, "long", false},  {3, "double", false}, {3, "bool", false},  {1, "String", false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(table.CanGetValueAs(1, c.col, c.type), c.expected) << c.col << " " << c.type;
@@ -439,8 +438,7 @@ TEST(EmptyProgramFileTest, IsEmptyWithTheDefaultCustomLengths)
 
 TEST(ComposerConstantsTest, LengthTablesMatchTheDeviceLibrary)
 {
-    const int* tables[3] = {DEFAULT_GROUP1_BEAT_QUARTERS, FIXED_GROUP2_BEAT_QUARTERS,
-                            FIXED_GROUP3_BEAT_QUARTERS};
+    const int* tables[3] = {DEFAULT_GROUP1_BEAT_QUARTERS, FIXED_GROUP2_BEAT_QUARTERS, FIXED_GROUP3_BEAT_QUARTERS};
     for (int group = 0; group < 3; ++group) {
         for (int n = 0; n < 6; ++n)
             EXPECT_EQ(tables[group][n], CProgramFile::m_cnLoopLengths[group][n]);

@@ -93,8 +93,7 @@ public:
         : m_frame(new wxFrame(nullptr, wxID_ANY, "trees")),
           tree(new wxTreeCtrl(m_frame, wxID_ANY, wxDefaultPosition, wxSize(300, 400),
                               wxTR_HAS_BUTTONS | wxTR_EDIT_LABELS | wxTR_HIDE_ROOT | wxTR_FULL_ROW_HIGHLIGHT))
-    {
-    }
+    {}
     ~TreeWindow() { delete m_frame; }
     TreeWindow(const TreeWindow&) = delete;
     TreeWindow& operator=(const TreeWindow&) = delete;

@@ -231,8 +231,7 @@ TEST_F(DirTraverserAllTest, RemovesLinksWithoutFollowingThem)
     ASSERT_EQ(symlink((root + "/nowhere").fn_str(), (root + "/victim/dangling").fn_str()), 0);
     EXPECT_TRUE(wxDirTraverserAll::DeleteAll(root + "/victim"));
     EXPECT_TRUE(Remaining().empty());
-    EXPECT_FALSE(wxFileName::Exists(root + "/victim/a/to-dir",
-                                    wxFILE_EXISTS_NO_FOLLOW | wxFILE_EXISTS_ANY));
+    EXPECT_FALSE(wxFileName::Exists(root + "/victim/a/to-dir", wxFILE_EXISTS_NO_FOLLOW | wxFILE_EXISTS_ANY));
     EXPECT_TRUE(wxFileExists(root + "/outside/keep/precious"));
     EXPECT_TRUE(wxFileExists(root + "/outside/file"));
 }

@@ -118,11 +118,13 @@ TEST(VTProUtilsTest, LoopNamesFromTheUnit)
         {"\xC3\xA9t\xC3\xA9", wxString::FromUTF8("\xC3\xA9t\xC3\xA9")},
         {"\xE2\x82\xAC 5", wxString(L"\u20AC 5")},
         {"\xF0\x9F\x8E\xB5", wxString::FromUTF8("\xF0\x9F\x8E\xB5")},
-        {"a\xFF" "b", "a" + R + "b"},
+        {"a\xFF"
+         "b",
+         "a" + R + "b"},
         {"\xC3(", R + "("},
-        {"\xC0\xAF", R + R},               // overlong "/"
-        {"\xED\xA0\x80", R + R + R},       // a surrogate
-        {"x\xE2\x82", "x" + R + R},        // cut short
+        {"\xC0\xAF", R + R},                          // overlong "/"
+        {"\xED\xA0\x80", R + R + R},                  // a surrogate
+        {"x\xE2\x82", "x" + R + R},                   // cut short
         {std::string(100, 'a'), wxString('a', 100)},  // no terminator
     };
     for (const auto& c : cases)
@@ -138,8 +140,8 @@ TEST(VTProUtilsTest, NamesIntoTheFieldFitOnACharacterBoundary)
         {"Snare", 5},
         {wxString('n', 99), 99},
         {wxString('n', 150), 99},
-        {wxString(wxUniChar(0xE9), 60), 98},       // two bytes each
-        {wxString(wxUniChar(0x20AC), 40), 99},     // three bytes each
+        {wxString(wxUniChar(0xE9), 60), 98},    // two bytes each
+        {wxString(wxUniChar(0x20AC), 40), 99},  // three bytes each
     };
     for (const auto& c : cases) {
         char field[100];
@@ -175,8 +177,8 @@ protected:
     wxString Sox(const wxString& name, const wxString& options, int seconds = 2)
     {
         const wxString path = dir + "/" + name;
-        const wxString command = wxString::Format("sox -V1 -n %s '%s' synth %d sine 440 vol 0.5",
-                                                  options, path, seconds);
+        const wxString command =
+            wxString::Format("sox -V1 -n %s '%s' synth %d sine 440 vol 0.5", options, path, seconds);
         EXPECT_EQ(std::system(command.utf8_str()), 0) << command;
         return path;
     }
@@ -211,11 +213,9 @@ TEST_F(WAVFilesTest, TempoTextOfUnusableFiles)
 {
     const int quarters[6] = {4, 8, 16, 16, 32, 64};
     int mask = -1;
-    EXPECT_EQ(VTProUtils::GetWAVInfo(Sox("mono.wav", "-r 48000 -c 1 -b 16"), quarters, &mask),
-              "Not 16 bit stereo WAV");
+    EXPECT_EQ(VTProUtils::GetWAVInfo(Sox("mono.wav", "-r 48000 -c 1 -b 16"), quarters, &mask), "Not 16 bit stereo WAV");
     EXPECT_EQ(mask, 0);
-    EXPECT_EQ(VTProUtils::GetWAVInfo(Sox("deep.wav", "-r 48000 -c 2 -b 24"), quarters, &mask),
-              "Not 16 bit stereo WAV");
+    EXPECT_EQ(VTProUtils::GetWAVInfo(Sox("deep.wav", "-r 48000 -c 2 -b 24"), quarters, &mask), "Not 16 bit stereo WAV");
     mask = -1;
     EXPECT_EQ(VTProUtils::GetWAVInfo(dir + "/missing.wav", quarters, &mask), "");
     EXPECT_EQ(mask, 0);
@@ -227,18 +227,14 @@ TEST_F(WAVFilesTest, WhyNoLoopFits)
     // A tenth of a second fits every length; only 1 to 4 give a tempo in
     // range, and no loop has those lengths.
     const wxString path = dir + "/short.wav";
-    ASSERT_EQ(std::system(("sox -V1 -n -r 48000 -c 2 -b 16 '" + path +
-                           "' synth 0.1 sine 440 vol 0.5")
-                              .utf8_str()),
-              0);
+    ASSERT_EQ(std::system(("sox -V1 -n -r 48000 -c 2 -b 16 '" + path + "' synth 0.1 sine 440 vol 0.5").utf8_str()), 0);
     const int quarters[6] = {64, 64, 128, 128, 128, 128};
     EXPECT_EQ(VTProUtils::GetWAVInfo(path, quarters, nullptr), "BPM out of range");
 
     // Forty seconds are more than the buffer of the longest loop.
     const int all[6] = {1, 2, 4, 16, 32, 128};
     int mask = -1;
-    EXPECT_EQ(VTProUtils::GetWAVInfo(Sox("long.wav", "-r 48000 -c 2 -b 16", 40), all, &mask),
-              "WAV too long");
+    EXPECT_EQ(VTProUtils::GetWAVInfo(Sox("long.wav", "-r 48000 -c 2 -b 16", 40), all, &mask), "WAV too long");
     EXPECT_EQ(mask, 0);
 }
 
@@ -526,11 +522,8 @@ private:
 
 TEST(VTProUtilsTest, ChoiceTextsReadBackThroughTheirTablesUnderATranslation)
 {
-    ScopedTranslation german({{"play", "abspielen"},
-                              {"mute", "stumm"},
-                              {"cyclic", "zyklisch"},
-                              {"restart", "neu"},
-                              {"one-shot", "einmal"}});
+    ScopedTranslation german(
+        {{"play", "abspielen"}, {"mute", "stumm"}, {"cyclic", "zyklisch"}, {"restart", "neu"}, {"one-shot", "einmal"}});
     ASSERT_EQ(wxGetTranslation("play"), "abspielen");
     // The grid's choice editors offer the tables' texts; what they hand
     // back must read as the value it stands for, and the value's text must

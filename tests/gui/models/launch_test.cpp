@@ -19,8 +19,7 @@ TEST(SeparateCommandAndArgumentsTest, SplitsAfterTheFirstProgramExtension)
         wxString command;
         wxString arguments;
     } cases[] = {
-        {"\"C:\\Program Files\\app.exe\" -x \"my file\"", "C:\\Program Files\\app.exe",
-         "-x my file"},
+        {"\"C:\\Program Files\\app.exe\" -x \"my file\"", "C:\\Program Files\\app.exe", "-x my file"},
         {"run.bat a b", "run.bat", "a b"},
         {"x.com y", "x.com", "y"},
         {"x.cmd y", "x.cmd", "y"},
@@ -116,8 +115,7 @@ TEST_F(LaunchTest, ADocumentGoesToTheDocumentOpenerOnlyWithAnApplicationForIt)
     ASSERT_LE(boxes.Boxes().size(), 1u);
     for (const auto& box : boxes.Boxes()) {
         EXPECT_EQ(box.title, "Run command");
-        EXPECT_TRUE(box.message.EndsWith("\nPlease download and install a suitable PDF viewer."))
-            << box.message;
+        EXPECT_TRUE(box.message.EndsWith("\nPlease download and install a suitable PDF viewer.")) << box.message;
     }
 }
 

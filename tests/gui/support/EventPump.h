@@ -15,6 +15,5 @@ public:
     // Rounds until done() answers true (checked before the first round and
     // after each); true then. When timeout_ms pass first the running test
     // fails, naming what, and the result is false.
-    static bool RunUntil(const std::function<bool()>& done, const char* what,
-                         int timeout_ms = DEFAULT_TIMEOUT_MS);
+    static bool RunUntil(const std::function<bool()>& done, const char* what, int timeout_ms = DEFAULT_TIMEOUT_MS);
 };

@@ -22,6 +22,4 @@ int MessageBoxRecorder::Enter(wxDialog* dialog)
     return wxID_OK;
 }
 
-void MessageBoxRecorder::Exit(wxDialog*)
-{
-}
+void MessageBoxRecorder::Exit(wxDialog*) {}

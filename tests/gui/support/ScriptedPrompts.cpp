@@ -7,14 +7,14 @@ namespace {
 const char* KindName(ScriptedPrompts::Kind kind)
 {
     switch (kind) {
-    case ScriptedPrompts::Kind::Say:
-        return "message";
-    case ScriptedPrompts::Kind::Confirm:
-        return "Yes/No question";
-    case ScriptedPrompts::Kind::Number:
-        return "number entry";
-    case ScriptedPrompts::Kind::Text:
-        return "text entry";
+        case ScriptedPrompts::Kind::Say:
+            return "message";
+        case ScriptedPrompts::Kind::Confirm:
+            return "Yes/No question";
+        case ScriptedPrompts::Kind::Number:
+            return "number entry";
+        case ScriptedPrompts::Kind::Text:
+            return "text entry";
     }
     return "?";
 }
@@ -27,8 +27,8 @@ ScriptedPrompts::~ScriptedPrompts()
 {
     PromptProvider::Set(m_previous);
     for (const Answer& left : m_script)
-        ADD_FAILURE() << "a scripted answer for a " << KindName(left.kind) << " \""
-                      << left.title.utf8_str() << "\" was never asked for";
+        ADD_FAILURE() << "a scripted answer for a " << KindName(left.kind) << " \"" << left.title.utf8_str()
+                      << "\" was never asked for";
 }
 
 ScriptedPrompts& ScriptedPrompts::Yes(const wxString& title)
@@ -70,8 +70,8 @@ const ScriptedPrompts::Answer* ScriptedPrompts::Take(Kind kind, const wxString& 
         return nullptr;
     }
     if (!m_current.title.empty() && m_current.title != title) {
-        ADD_FAILURE() << "the " << KindName(kind) << " \"" << title.utf8_str() << "\" was asked where the script expects \""
-                      << m_current.title.utf8_str() << "\"";
+        ADD_FAILURE() << "the " << KindName(kind) << " \"" << title.utf8_str()
+                      << "\" was asked where the script expects \"" << m_current.title.utf8_str() << "\"";
         return nullptr;
     }
     return &m_current;
@@ -89,8 +89,8 @@ bool ScriptedPrompts::Confirm(const wxString& title, const wxString& text, long 
     return answer && answer->yes;
 }
 
-long ScriptedPrompts::GetNumber(const wxString& message, const wxString& prompt, const wxString& caption,
-                                long value, long min, long max, wxWindow*)
+long ScriptedPrompts::GetNumber(const wxString& message, const wxString& prompt, const wxString& caption, long value,
+                                long min, long max, wxWindow*)
 {
     m_asked.push_back(Question{Kind::Number, caption, message, 0});
     const Answer* answer = Take(Kind::Number, caption, message);

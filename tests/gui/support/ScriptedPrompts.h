@@ -41,8 +41,8 @@ public:
 
     void Say(const wxString& title, const wxString& text, wxWindow* parent) override;
     bool Confirm(const wxString& title, const wxString& text, long style, wxWindow* parent) override;
-    long GetNumber(const wxString& message, const wxString& prompt, const wxString& caption, long value,
-                   long min, long max, wxWindow* parent) override;
+    long GetNumber(const wxString& message, const wxString& prompt, const wxString& caption, long value, long min,
+                   long max, wxWindow* parent) override;
     wxString GetText(const wxString& message, const wxString& caption, const wxString& value,
                      wxWindow* parent) override;
 

@@ -54,6 +54,5 @@ bool TestFrame::Screenshot(wxWindow* window, const wxString& name)
         return false;
     if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
         wxImage::AddHandler(new wxPNGHandler);
-    return bitmap.ConvertToImage().SaveFile(wxFileName(ScreenshotDir(), name, "png").GetFullPath(),
-                                            wxBITMAP_TYPE_PNG);
+    return bitmap.ConvertToImage().SaveFile(wxFileName(ScreenshotDir(), name, "png").GetFullPath(), wxBITMAP_TYPE_PNG);
 }

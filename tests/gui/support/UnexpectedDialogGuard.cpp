@@ -24,6 +24,4 @@ int UnexpectedDialogGuard::Enter(wxDialog* dialog)
     return wxID_CANCEL;
 }
 
-void UnexpectedDialogGuard::Exit(wxDialog*)
-{
-}
+void UnexpectedDialogGuard::Exit(wxDialog*) {}

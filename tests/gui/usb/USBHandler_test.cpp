@@ -46,10 +46,9 @@ TEST_F(ServiceTest, JobsRunInQueueOrderOneAtATimeWithTheirBusyCodes)
     Complete(5);
     Step();
     EXPECT_EQ(device.Calls(), (std::vector<std::string>{"GetSoftwareVersion", "GetProgramList", "EraseProgram",
-                                                          "ProtectProgram", "GetFlashUsage"}));
+                                                        "ProtectProgram", "GetFlashUsage"}));
     EXPECT_EQ(owner.handled, (std::vector<int>{ID_USB_GET_SOFTWARE_VERSION, ID_USB_GET_PROGRAM_LIST,
-                                               ID_USB_ERASE_PROGRAM, ID_USB_PROTECT_PROGRAM,
-                                               ID_USB_GET_FLASH_USAGE}));
+                                               ID_USB_ERASE_PROGRAM, ID_USB_PROTECT_PROGRAM, ID_USB_GET_FLASH_USAGE}));
     EXPECT_TRUE(handler.IsIdle());
 }
 

@@ -64,7 +64,10 @@ bool SameSamples(const CSampleFile& a, const CSampleFile& b)
 // Receives the result events of the jobs run here.
 class Sink : public wxEvtHandler {
 public:
-    Sink() { Bind(wxEVT_USB_EVENT, [this](wxNotifyEvent& e) { ids.push_back(e.GetId()); }); }
+    Sink()
+    {
+        Bind(wxEVT_USB_EVENT, [this](wxNotifyEvent& e) { ids.push_back(e.GetId()); });
+    }
     std::vector<int> ids;
 };
 
