@@ -14,6 +14,8 @@ FtpUpdateServer::~FtpUpdateServer()
 void FtpUpdateServer::Disconnect()
 {
     m_stream.reset();
+    if (m_ftp)
+        m_ftp->Close();
     m_ftp.reset();
 }
 

@@ -20,10 +20,9 @@ public:
     bool Open(const wxString& name) override;
     size_t Read(char* buffer, size_t size) override;
     void CloseFile() override;
+    void Disconnect() override;
 
 private:
-    void Disconnect();
-
     UpdaterSettings m_settings;
     std::unique_ptr<wxFTP> m_ftp;
     std::unique_ptr<wxInputStream> m_stream;

@@ -21,4 +21,7 @@ public:
     // sent nothing more within its time-out or closed the transfer.
     virtual size_t Read(char* buffer, size_t size) = 0;
     virtual void CloseFile() = 0;
+    // Ends the connection; the worker does it, so a connection never
+    // outlives the thread that uses it.
+    virtual void Disconnect() = 0;
 };

@@ -203,6 +203,7 @@ wxThread::ExitCode Updater::Entry()
         m_state.compare_exchange_strong(state, next, std::memory_order_acq_rel);
         wxWakeUpIdle();
     }
+    m_server->Disconnect();
     return reinterpret_cast<ExitCode>(static_cast<intptr_t>(m_installStarted.load(std::memory_order_acquire)));
 }
 
@@ -248,9 +249,11 @@ bool Updater::Connect()
 
 bool Updater::ReadUpdateInfo()
 {
-    return ReadServerFile(INFO_FILE, INFO_LIMIT, m_infoText, "update info")
-           && ReadServerFile(SIGNATURE_FILE, UpdateVerifier::SIGNATURE_SIZE, m_infoSignature,
-                             "update info signature");
+    const bool ok = ReadServerFile(INFO_FILE, INFO_LIMIT, m_infoText, "update info")
+                    && ReadServerFile(SIGNATURE_FILE, UpdateVerifier::SIGNATURE_SIZE, m_infoSignature,
+                                      "update info signature");
+    m_server->Disconnect();
+    return ok;
 }
 
 bool Updater::ReadServerFile(const wxString& name, size_t limit, std::string& out, const wxString& what)
@@ -305,7 +308,7 @@ bool Updater::Get(const wxString& what, const wxFileName& local)
     Trust(local, 1);
     const wxString part = local.GetFullPath() + PART_SUFFIX;
     const bool copied = CopyStream(what, m_length, part);
-    m_server->CloseFile();
+    m_server->Disconnect();
     if (!copied) {
         wxRemoveFile(part);
         return false;

@@ -232,6 +232,7 @@ public:
         return n;
     }
     void CloseFile() override { m_bytes.clear(); }
+    void Disconnect() override { m_bytes.clear(); }
 
 private:
     std::shared_ptr<Shared> m_shared;
