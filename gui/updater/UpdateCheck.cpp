@@ -28,6 +28,8 @@ bool UpdateCheck::Run(UpdaterHost& host, Preferences& preferences)
     host.EnterUpdating();
     auto updater = std::make_unique<Updater>(UpdaterSettings::Load(preferences), &host);
     updater->ShowModal(wxDynamicCast(host.UpdaterParent(), wxFrame));
+    // However the modal run ended, the worker stops after its current step.
+    updater->RequestStop();
     const bool installing = updater->Wait() != nullptr;
     if (installing)
         host.CloseForInstaller();

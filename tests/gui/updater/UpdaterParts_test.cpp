@@ -4,9 +4,11 @@
 
 #include <wx/config.h>
 
+#include "MessageBoxRecorder.h"
 #include "Preferences.h"
 #include "UpdateCheck.h"
 #include "UpdaterRig.h"
+#include "UpdaterHost.h"
 #include "UpdaterSettings.h"
 
 namespace {
@@ -157,6 +159,42 @@ TEST(UpdateCheckTest, PromptsOncePerRunForOldFirmwareOnly)
         EXPECT_EQ(UpdateCheck::PromptDue(c.version, prompted), c.due) << c.version;
         EXPECT_FALSE(UpdateCheck::PromptDue(c.version, prompted)) << "second time " << c.version;
     }
+}
+
+}  // namespace
+
+namespace {
+
+class RecordingHost : public UpdaterHost {
+public:
+    wxWindow* UpdaterParent() override { return nullptr; }
+    void EnterUpdating() override { calls.push_back("enter"); }
+    void LeaveUpdating() override { calls.push_back("leave"); }
+    bool IsDeviceJobRunning() override { return false; }
+    void ForgetUnitVersion() override { calls.push_back("forget"); }
+    void CloseForInstaller() override { calls.push_back("close"); }
+    std::vector<std::string> calls;
+};
+
+TEST(UpdateCheckTest, RunHoldsDeviceJobsBackAndForgetsTheUnitVersion)
+{
+    RecordingHost host;
+    Preferences preferences;
+    MessageBoxRecorder answer;
+    EXPECT_FALSE(UpdateCheck::Run(host, preferences));
+    EXPECT_EQ(host.calls, (std::vector<std::string>{"enter", "forget", "leave"}));
+    ASSERT_EQ(answer.Boxes().size(), 1u);
+    EXPECT_EQ(answer.Boxes()[0].title, "Vortel Pro Software Update");
+}
+
+TEST(UpdateCheckTest, AsksBeforeUpdating)
+{
+    RecordingHost host;
+    MessageBoxRecorder answer;
+    UpdateCheck::AskToUpdate(host);
+    ASSERT_EQ(answer.Boxes().size(), 1u);
+    EXPECT_EQ(answer.Boxes()[0].title, "Software Update");
+    EXPECT_EQ(answer.Boxes()[0].message, "Vortel Pro software update needed\nUpdate now?");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // scenario runs the real worker thread and the real dialog, pressing OK
 // whenever the procedure waits for it.
 #include <wx/filefn.h>
+#include <wx/uiaction.h>
 
 #include "UpdaterHost.h"
 #include "UpdaterRig.h"
@@ -441,6 +442,39 @@ TEST_F(UpdaterScenarioTest, TheUnitIsNotAskedWhileADeviceJobRuns)
     ASSERT_TRUE(PumpUntil([this] { return updater->GetState() == 33; }));
     ExpectInOrder(LogOf(*updater), {"Waiting for the running Vortel Pro job to end...\n",
                                     "Reading Vortel Pro version info... success\n"});
+}
+
+}  // namespace
+
+namespace {
+
+// Shift is read from the keyboard itself when OK is pressed.
+TEST_F(UpdaterScenarioTest, ShiftOkInstallsTheBetaFirmware)
+{
+    Files(*this);
+    product.AddFile("vtpro-fw-beta.bin", FIRMWARE + "beta");
+    auto keys = StableKeys(111, 9);
+    keys.push_back({"BETA_PRO_FIRMWARE", "vtpro-fw-beta.bin"});
+    keys.push_back({"BETA_PRO_VERSION_U", "112"});
+    keys.push_back({"BETA_PRO_VERSION_L", "1"});
+    product.Publish(keys);
+    wxUIActionSimulator keyboard;
+    EXPECT_EQ(RunToEnd([&keyboard](int state) {
+                  if (state == 13) {
+                      keyboard.KeyDown(WXK_SHIFT);
+                      PumpUntil([] { return wxGetKeyState(WXK_SHIFT); }, 2000);
+                  }
+              }),
+              33);
+    keyboard.KeyUp(WXK_SHIFT);
+    PumpUntil([] { return !wxGetKeyState(WXK_SHIFT); }, 2000);
+    ExpectInOrder(LogOf(*updater),
+                  {"    Vortel Pro beta V1.12b1\n",
+                   "Click OK to install current Vortel Pro firmware or Shift+OK to install beta version or Cancel "
+                   "to quit... install beta\n",
+                   "Getting latest firmware... success\n", "Running loader...\n"});
+    ASSERT_EQ(unit->flashed.size(), 1u);
+    EXPECT_EQ(unit->flashedBytes[0], FIRMWARE + "beta");
 }
 
 }  // namespace
