@@ -1,19 +1,19 @@
 #pragma once
 
-#include <memory>
-
-#include <wx/protocol/ftp.h>
-#include <wx/stream.h>
+#include <string>
 
 #include "UpdateServer.h"
 #include "UpdaterSettings.h"
 
-// The maker's FTP server. Used from the updater's worker thread only; the
-// sockets must have been initialised on the GUI thread first.
+// The maker's FTP server, read with blocking sockets that belong to the
+// updater's worker thread alone: passive mode, binary type, SIZE and RETR.
+// Every wait for the server is bounded by the settings' time-out.
 class FtpUpdateServer : public UpdateServer {
 public:
     explicit FtpUpdateServer(const UpdaterSettings& settings);
     ~FtpUpdateServer() override;
+    FtpUpdateServer(const FtpUpdateServer&) = delete;
+    FtpUpdateServer& operator=(const FtpUpdateServer&) = delete;
 
     bool Connect(wxString& error) override;
     long FileSize(const wxString& name) override;
@@ -23,7 +23,19 @@ public:
     void Disconnect() override;
 
 private:
+    bool Login();
+    // Sends one command line and reads its reply; the reply code, or -1
+    // when the server did not answer in time.
+    int Command(const std::string& line, std::string* text = nullptr);
+    int ReadReply(std::string* text = nullptr);
+    bool ReadLine(std::string& line);
+    bool OpenDataConnection();
+    int ConnectTo(const std::string& host, int port);
+    bool WaitFor(int fd, short events);
+    static void CloseSocket(int& fd);
+
     UpdaterSettings m_settings;
-    std::unique_ptr<wxFTP> m_ftp;
-    std::unique_ptr<wxInputStream> m_stream;
+    int m_control = -1;
+    int m_data = -1;
+    std::string m_pending;
 };

@@ -14,7 +14,6 @@
 #include <wx/filefn.h>
 #include <wx/frame.h>
 #include <wx/gauge.h>
-#include <wx/socket.h>
 #include <wx/stdpaths.h>
 #include <wx/textctrl.h>
 #include <wx/utils.h>
@@ -81,10 +80,6 @@ Updater::Updater(const UpdaterSettings& settings, std::unique_ptr<UpdateServer> 
 Updater::Updater(const UpdaterSettings& settings, UpdaterHost* host)
     : Updater(
           [&settings] {
-              // The worker's sockets need the socket layer set up on this
-              // (the GUI) thread first.
-              if (!wxSocketBase::IsInitialized())
-                  wxSocketBase::Initialize();
               UpdaterSettings s = settings;
               if (s.bundledFolder.empty())
                   s.bundledFolder = wxStandardPaths::Get().GetResourcesDir() + "/bin";

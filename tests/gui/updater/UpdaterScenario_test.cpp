@@ -458,16 +458,25 @@ TEST_F(UpdaterScenarioTest, ShiftOkInstallsTheBetaFirmware)
     keys.push_back({"BETA_PRO_VERSION_U", "112"});
     keys.push_back({"BETA_PRO_VERSION_L", "1"});
     product.Publish(keys);
-    wxUIActionSimulator keyboard;
-    EXPECT_EQ(RunToEnd([&keyboard](int state) {
-                  if (state == 13) {
-                      keyboard.KeyDown(WXK_SHIFT);
-                      PumpUntil([] { return wxGetKeyState(WXK_SHIFT); }, 2000);
-                  }
-              }),
-              33);
-    keyboard.KeyUp(WXK_SHIFT);
-    PumpUntil([] { return !wxGetKeyState(WXK_SHIFT); }, 2000);
+    Start();
+    for (;;) {
+        ASSERT_TRUE(PumpUntil([this] { return IsWaitingState(updater->GetState()); })) << LogOf(*updater);
+        const int state = updater->GetState();
+        if (state == 33 || state == 34)
+            break;
+        if (state != 13) {
+            Click(updater->GetDialog(), ID_UPDATEOKBUTTON);
+            continue;
+        }
+        // The X keyboard is shared with other tests: hold Shift only for
+        // the press.
+        wxUIActionSimulator keyboard;
+        keyboard.KeyDown(WXK_SHIFT);
+        EXPECT_TRUE(PumpUntil([] { return wxGetKeyState(WXK_SHIFT); }, 2000));
+        Click(updater->GetDialog(), ID_UPDATEOKBUTTON);
+        keyboard.KeyUp(WXK_SHIFT);
+        EXPECT_TRUE(PumpUntil([] { return !wxGetKeyState(WXK_SHIFT); }, 2000));
+    }
     ExpectInOrder(LogOf(*updater),
                   {"    Vortel Pro beta V1.12b1\n",
                    "Click OK to install current Vortel Pro firmware or Shift+OK to install beta version or Cancel "
