@@ -716,10 +716,8 @@ int Updater::ProgramPrompt()
 
 // The firmware and the program decision: keep what is installed (keep) or
 // go on to check the chosen file (check).
-int Updater::Decide(int status, bool hasBeta, wxFileName& file, wxString& digest, const wxString& betaKey,
-                    int keep, int check)
+int Updater::Decide(int status, bool hasBeta, wxFileName& file, const wxString& betaKey, int keep, int check)
 {
-    (void)digest;
     if (status == 0 && !hasBeta)
         return check;
     if (!m_shiftDown) {
@@ -753,8 +751,7 @@ bool Updater::Present(const wxFileName& file, const wxString& digest)
 
 int Updater::FirmwareDecision()
 {
-    const int next = Decide(m_unitStatus, m_hasBetaUnit, m_firmwareFile, m_firmwareDigest, "BETA_PRO_FIRMWARE",
-                            23, 0);
+    const int next = Decide(m_unitStatus, m_hasBetaUnit, m_firmwareFile, "BETA_PRO_FIRMWARE", 23, 0);
     return next == 0 ? FirmwareCheck() : next;
 }
 
@@ -776,8 +773,7 @@ int Updater::FirmwareCheck()
 
 int Updater::ProgramDecision()
 {
-    const int next = Decide(m_guiStatus, m_hasBetaGui, m_softwareFile, m_softwareDigest,
-                            "BETA_GUI_SOFTWARE_WIN", 32, 0);
+    const int next = Decide(m_guiStatus, m_hasBetaGui, m_softwareFile, "BETA_GUI_SOFTWARE_WIN", 32, 0);
     return next == 0 ? ProgramCheck() : next;
 }
 

@@ -107,7 +107,6 @@ private:
     void Fail();
     bool MoveState(int from, int to);
     void Step();
-    int StepVersionsRead();
     int StepUpdateInfo();
     int StepUnitVersion();
     void CheckVersions();
@@ -123,8 +122,7 @@ private:
     bool WaitingForDeviceJob();
     bool ChooseFile(wxFileName& file, wxString& digest, const wxString& key);
     bool Present(const wxFileName& file, const wxString& digest);
-    int Decide(int status, bool hasBeta, wxFileName& file, wxString& digest, const wxString& betaKey,
-               int keep, int check);
+    int Decide(int status, bool hasBeta, wxFileName& file, const wxString& betaKey, int keep, int check);
 
     void OnCloseDialog(wxCloseEvent& event);
     void OnIdle(wxIdleEvent& event);
