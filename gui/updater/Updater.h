@@ -1,5 +1,7 @@
 #pragma once
 
+#include "UpdateInfoText.h"
+
 #include <atomic>
 #include <condition_variable>
 #include <memory>
@@ -37,7 +39,7 @@ wxDECLARE_EVENT(wxEVT_UPDATE_NOTIFY, wxNotifyEvent);
 // before it is flashed or started.
 class Updater : public wxThread, public wxEvtHandler {
 public:
-    WX_DECLARE_STRING_HASH_MAP(wxString, UpdateInfo);
+    using UpdateInfo = UpdateInfoText::Map;
 
     // This program's own version, against which the server's is compared.
     static const int GUI_VERSION = 200;
