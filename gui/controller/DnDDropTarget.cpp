@@ -6,8 +6,7 @@
 
 DnDDropTarget::DnDDropTarget(wxEvtHandler* handler, wxWindow* window)
     : m_handler(handler), m_id(window->GetId()), m_window(window)
-{
-}
+{}
 
 DnDDropTarget::~DnDDropTarget() = default;
 

@@ -11,8 +11,7 @@
 wxDECLARE_EVENT(wxEVT_COMMAND_GRID_END_DRAG, wxGridEvent);
 
 // Event table entry for it, matching the identifier of the grid.
-#define EVT_COMMAND_GRID_END_DRAG(id, fn) \
-    wx__DECLARE_EVT1(wxEVT_COMMAND_GRID_END_DRAG, id, wxGridEventHandler(fn))
+#define EVT_COMMAND_GRID_END_DRAG(id, fn) wx__DECLARE_EVT1(wxEVT_COMMAND_GRID_END_DRAG, id, wxGridEventHandler(fn))
 
 // The end-drag event for row of grid, raised under identifier id: no column,
 // no position, selecting, no modifier keys.

@@ -6,8 +6,7 @@
 
 LoopDropTarget::LoopDropTarget(wxEvtHandler* handler, wxGrid* grid, int loop)
     : DnDDropTarget(handler, grid), m_loop(loop)
-{
-}
+{}
 
 bool LoopDropTarget::MakeEvent(wxCoord, wxCoord)
 {

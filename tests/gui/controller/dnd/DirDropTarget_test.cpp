@@ -24,10 +24,10 @@ protected:
         m_scratch.MakeDir("Drums");
         wxFFile(m_scratch.Path("Drums/kick.wav"), "wb").Write("RIFF", 4);
         m_frame = new wxFrame(nullptr, wxID_ANY, "File browser drops", wxDefaultPosition, wxSize(400, 420));
-        m_browser = new wxGenericDirCtrl(
-            m_frame, ID_PCBROWSER, wxEmptyString, wxDefaultPosition, wxSize(100, 100),
-            wxDIRCTRL_SHOW_FILTERS | wxDIRCTRL_EDIT_LABELS | wxRAISED_BORDER,
-            "Audio files (*.wav)|*.wav|VTPro files (*.vtp)|*.vtp|All files (*.*)|*.*", 0, "treeCtrl");
+        m_browser = new wxGenericDirCtrl(m_frame, ID_PCBROWSER, wxEmptyString, wxDefaultPosition, wxSize(100, 100),
+                                         wxDIRCTRL_SHOW_FILTERS | wxDIRCTRL_EDIT_LABELS | wxRAISED_BORDER,
+                                         "Audio files (*.wav)|*.wav|VTPro files (*.vtp)|*.vtp|All files (*.*)|*.*", 0,
+                                         "treeCtrl");
         auto* sizer = new wxBoxSizer(wxHORIZONTAL);
         sizer->Add(m_browser, 1, wxGROW);
         m_frame->SetSizer(sizer);
