@@ -1,0 +1,47 @@
+#include "ZantGUI.h"
+
+#include "GUIIds.h"
+#include "MainFrame.h"
+
+#include <wx/image.h>
+#include <wx/intl.h>
+
+wxIMPLEMENT_DYNAMIC_CLASS(ZantGUI, wxApp);
+
+ZantGUI::ZantGUI()
+{
+    Init();
+}
+
+void ZantGUI::Init()
+{
+    SetVendorName(VendorName());
+}
+
+const wxString& ZantGUI::VendorName()
+{
+    static const wxString name(wxT("ZantSound"));
+    return name;
+}
+
+wxString ZantGUI::FrameTitle()
+{
+    return _("ZantSound Vortel Pro Arranger");
+}
+
+bool ZantGUI::OnInit()
+{
+    wxImage::AddHandler(new wxXPMHandler);
+    wxImage::AddHandler(new wxPNGHandler);
+    wxImage::AddHandler(new wxJPEGHandler);
+    wxImage::AddHandler(new wxGIFHandler);
+
+    auto* frame = new MainFrame(nullptr, ID_MAINFRAME, FrameTitle(), wxDefaultPosition, wxSize(900, 600));
+    frame->Show(true);
+    return true;
+}
+
+int ZantGUI::OnExit()
+{
+    return wxApp::OnExit();
+}
