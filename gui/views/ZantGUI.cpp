@@ -6,7 +6,23 @@
 #include <wx/image.h>
 #include <wx/intl.h>
 
+#include <csignal>
+
 wxIMPLEMENT_DYNAMIC_CLASS(ZantGUI, wxApp);
+
+namespace {
+
+// A session's end or `kill` closes the window as the user would, so the
+// settings are written and the unit is let go. wx calls this from the event
+// loop, not from the signal itself.
+void CloseOnTerminate(int)
+{
+    if (wxWindow* top = wxTheApp->GetTopWindow()) {
+        top->Close();
+    }
+}
+
+} // namespace
 
 ZantGUI::ZantGUI()
 {
@@ -38,6 +54,7 @@ bool ZantGUI::OnInit()
 
     auto* frame = new MainFrame(nullptr, ID_MAINFRAME, FrameTitle(), wxDefaultPosition, wxSize(900, 600));
     frame->Show(true);
+    SetSignalHandler(SIGTERM, CloseOnTerminate);
     return true;
 }
 
