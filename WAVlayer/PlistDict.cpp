@@ -1,6 +1,7 @@
 #include "PlistDict.h"
 
-#include <cstdarg>
+#include <libxml/parserInternals.h>
+
 #include <cstdio>
 #include <cstring>
 #include <limits>
@@ -8,11 +9,6 @@
 #include "ZantWAVState.h"
 
 namespace {
-
-const xmlChar* X(const char* text)
-{
-    return reinterpret_cast<const xmlChar*>(text);
-}
 
 xmlNode* NextElement(xmlNode* node)
 {
@@ -57,12 +53,12 @@ bool PlistDict::Find(const char* key, xmlNode*& value) const
         if (IsNamed(node, "key") && Text(node) == key) {
             value = NextElement(node->next);
             if (value == nullptr || IsNamed(value, "key")) {
-                return Refuse("Error: no value for key \"%s\"", key);
+                return ZantWAVRefuse("Error: no value for key \"%s\"", key);
             }
             return true;
         }
     }
-    return Refuse("Error: missing key \"%s\"", key);
+    return ZantWAVRefuse("Error: missing key \"%s\"", key);
 }
 
 bool PlistDict::GetInteger(const char* key, int64_t& value) const
@@ -104,7 +100,7 @@ bool PlistDict::GetEntries(const char* key, xmlNode* entries[ARRAY_ENTRIES]) con
     xmlNode* node = NextElement(array->children);
     for (int i = 0; i < ARRAY_ENTRIES; ++i, node = NextElement(node->next)) {
         if (node == nullptr) {
-            return Refuse("Error: \"%s\" holds fewer than six entries", key);
+            return ZantWAVRefuse("Error: \"%s\" holds fewer than six entries", key);
         }
         entries[i] = node;
     }
@@ -148,6 +144,9 @@ void PlistDict::AdoptText(xmlNode* element, char* content)
 {
     xmlNode* text = xmlNewDocText(element->doc, nullptr);
     text->content = reinterpret_cast<xmlChar*>(content);
+    // Sample data is base64, which holds no character XML escapes: written
+    // as it stands, without a scan of its millions of characters.
+    text->name = xmlStringTextNoenc;
     xmlAddChild(element, text);
 }
 
@@ -184,15 +183,4 @@ bool PlistDict::IsNamed(const xmlNode* node, const char* name)
 {
     return node != nullptr && node->type == XML_ELEMENT_NODE && node->ns == nullptr &&
            std::strcmp(reinterpret_cast<const char*>(node->name), name) == 0;
-}
-
-bool PlistDict::Refuse(const char* format, ...)
-{
-    char text[sizeof WAVError];
-    va_list args;
-    va_start(args, format);
-    std::vsnprintf(text, sizeof text, format, args);
-    va_end(args);
-    ZantWAVSetError(text);
-    return false;
 }

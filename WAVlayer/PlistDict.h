@@ -18,6 +18,9 @@ public:
 
     xmlNode* Node() const { return m_dict; }
 
+    // A C string as libxml2 takes names and texts.
+    static const xmlChar* X(const char* text) { return reinterpret_cast<const xmlChar*>(text); }
+
     // Appends the pair key and a value element of the given name with an
     // optional text; returns the value element.
     xmlNode* Put(const char* key, const char* element, const char* text = nullptr) const;
@@ -41,16 +44,15 @@ public:
     // The same, without a copy when the element holds one text node; a
     // text in pieces is joined in scratch.
     static std::string_view TextView(const xmlNode* element, std::string& scratch);
-    // Appends a text node that takes over content, a buffer from xmlMalloc.
+    // Appends a text node that takes over content, a buffer from xmlMalloc
+    // holding only characters that need no escaping (base64), and that is
+    // therefore written unescaped.
     static void AdoptText(xmlNode* element, char* content);
     // A signed decimal: leading white space and a sign allowed, stops at the
     // first other character, 0 without digits, saturated at 64 bits.
     static int64_t ParseInteger(const std::string& text);
     static bool IsTrue(const xmlNode* element);
     static bool IsNamed(const xmlNode* node, const char* name);
-
-    // Puts a formatted message into the last-error text; returns false.
-    static bool Refuse(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 private:
     xmlNode* m_dict;

@@ -3,6 +3,7 @@
 #include "CSampleMemoryAllocator.h"
 #include "PlistDict.h"
 #include "SampleFileXML.h"
+#include "ZantWAVState.h"
 
 CProgramFileXML::CProgramFileXML(CProgramFile* target) : m_pTarget(target) {}
 
@@ -25,15 +26,52 @@ bool CProgramFileXML::FitsBlock(const int64_t beatQuarters[NUM_LOOPS])
     return total < CSampleMemoryAllocator::BLOCK_VALUES;
 }
 
-bool CProgramFileXML::Encode(xmlNode* dict) const
+bool CProgramFileXML::CheckHeader() const
 {
     if (m_nLoopGroup < 0 || m_nLoopGroup >= NUM_GROUPS) {
-        return PlistDict::Refuse("Error: loop group %ld is not 0, 1 or 2", long(m_nLoopGroup));
+        return ZantWAVRefuse("Error: loop group %ld is not 0, 1 or 2", long(m_nLoopGroup));
+    }
+    if (m_nProgramNumber < 0 || m_nProgramNumber > MAX_PROGRAM) {
+        return ZantWAVRefuse("Error: program number %ld is not 0 to %d", long(m_nProgramNumber), int(MAX_PROGRAM));
+    }
+    int64_t custom[NUM_LOOPS];
+    for (int n = 0; n < NUM_LOOPS; ++n) {
+        custom[n] = m_stCustomGroup.lengths[n];
+    }
+    if (!FitsBlock(custom)) {
+        return ZantWAVRefuse("Error: the custom loop lengths do not fit the sample memory");
+    }
+    return true;
+}
+
+bool CProgramFileXML::CheckCustomGroupMatches() const
+{
+    // A custom group that disagrees with the loops would later give an
+    // emptied loop a buffer longer than its slice, and an import into it
+    // would write into the next loop's samples. The slice is the one the
+    // allocator gives the loop.
+    for (int n = 0; n < NUM_LOOPS; ++n) {
+        const uint64_t longest = BufferLengthFor(uint32_t(LongestLoopLength(n)));
+        const auto beatQuarters = static_cast<uint16_t>(
+            CSampleFileXML::SlotBeatQuarters(m_cSampleFiles[n].m_cInfo, m_nLoopGroup, n));
+        if (2 * longest > CSampleMemoryAllocator::SliceValues(beatQuarters)) {
+            return ZantWAVRefuse("Error: the custom group does not match loop %c", char('A' + n));
+        }
+    }
+    return true;
+}
+
+bool CProgramFileXML::Encode(xmlNode* dict) const
+{
+    // What the reader would refuse is not written: a save that cannot be
+    // opened again is lost work.
+    if (!CheckHeader() || !CheckLoopsFit() || !CheckCustomGroupMatches()) {
+        return false;
     }
     const PlistDict out(dict);
     xmlNode* loopEmpty = out.Put("LoopEmpty", "array");
     for (bool empty : m_bLoopEmpty) {
-        xmlNewChild(loopEmpty, nullptr, reinterpret_cast<const xmlChar*>(empty ? "true" : "false"), nullptr);
+        xmlNewChild(loopEmpty, nullptr, PlistDict::X(empty ? "true" : "false"), nullptr);
     }
     out.PutBool("ProgramEmpty", m_bProgramEmpty);
     out.PutInteger("ProgramNumber", m_nProgramNumber);
@@ -46,9 +84,9 @@ bool CProgramFileXML::Encode(xmlNode* dict) const
 
     xmlNode* loops = out.Put("SampleFiles", "array");
     for (int n = 0; n < NUM_LOOPS; ++n) {
-        xmlNode* loopDict = xmlNewChild(loops, nullptr, reinterpret_cast<const xmlChar*>("dict"), nullptr);
+        xmlNode* loopDict = xmlNewChild(loops, nullptr, PlistDict::X("dict"), nullptr);
         const char comment[] = {' ', 'L', 'o', 'o', 'p', ' ', char('A' + n), ' ', '\0'};
-        xmlAddChild(loopDict, xmlNewComment(reinterpret_cast<const xmlChar*>(comment)));
+        xmlAddChild(loopDict, xmlNewComment(PlistDict::X(comment)));
         CSampleFileXML loop;
         loop.Assign(m_cSampleFiles[n]);
         loop.SetSlot(m_nLoopGroup, n);
@@ -65,12 +103,35 @@ bool CProgramFileXML::Decode(xmlXPathContext* context)
     if (!DecodeHeader(in)) {
         return false;
     }
-    if (!DecodeLoops(context) || !CheckLoopsFit()) {
+    bool loopsRead = false;
+    try {
+        loopsRead = DecodeLoops(context) && CheckLoopsFit() && CheckCustomGroupMatches();
+    } catch (...) {
+        // The buffers decoded so far are only held here.
+        FreeLoopBuffers();
+        throw;
+    }
+    if (!loopsRead) {
         FreeLoopBuffers();
         return false;
     }
+    ReconcileEmptyFlags();
     *m_pTarget = *this;
     return true;
+}
+
+void CProgramFileXML::ReconcileEmptyFlags()
+{
+    // The loops' own records decide: a loop is empty when its file carries
+    // no samples for it (Empty not 0), and the program is empty when every
+    // loop is. Flags that say otherwise would show a loop with samples as
+    // empty, or offer an empty one for playing and export.
+    bool all = true;
+    for (int n = 0; n < NUM_LOOPS; ++n) {
+        m_bLoopEmpty[n] = m_cSampleFiles[n].m_cInfo.m_ucEmpty != 0;
+        all = all && m_bLoopEmpty[n];
+    }
+    m_bProgramEmpty = all;
 }
 
 bool CProgramFileXML::DecodeHeader(const PlistDict& in)
@@ -86,20 +147,18 @@ bool CProgramFileXML::DecodeHeader(const PlistDict& in)
         return false;
     }
     m_nLoopGroup = int32_t(group);
-    if (m_nLoopGroup < 0 || m_nLoopGroup >= NUM_GROUPS) {
-        return PlistDict::Refuse("Error: loop group %ld is not 0, 1 or 2", long(m_nLoopGroup));
-    }
+    m_nProgramNumber = int32_t(number);
     for (int n = 0; n < NUM_LOOPS; ++n) {
-        custom[n] = int32_t(custom[n]);
         m_stCustomGroup.lengths[n] = int32_t(custom[n]);
         m_bLoopEmpty[n] = PlistDict::IsTrue(flags[n]);
     }
-    if (!FitsBlock(custom)) {
-        return PlistDict::Refuse("Error: the custom loop lengths do not fit the sample memory");
-    }
     m_bProgramEmpty = programEmpty;
-    m_nProgramNumber = int32_t(number);
-    return true;
+    // A number that does not fit 32 bits is not cut into one that does.
+    if (number != m_nProgramNumber) {
+        return ZantWAVRefuse("Error: program number %lld is not 0 to %d", static_cast<long long>(number),
+                             int(MAX_PROGRAM));
+    }
+    return CheckHeader();
 }
 
 bool CProgramFileXML::DecodeLoops(xmlXPathContext* context)
@@ -128,7 +187,7 @@ bool CProgramFileXML::CheckLoopsFit() const
         lengths[n] = CSampleFileXML::SlotBeatQuarters(m_cSampleFiles[n].m_cInfo, m_nLoopGroup, n);
     }
     if (!FitsBlock(lengths)) {
-        return PlistDict::Refuse("Error: the loops' lengths do not fit the sample memory");
+        return ZantWAVRefuse("Error: the loops' lengths do not fit the sample memory");
     }
     return true;
 }

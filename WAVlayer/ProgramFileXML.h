@@ -35,7 +35,13 @@ public:
 private:
     bool DecodeHeader(const class PlistDict& in);
     bool DecodeLoops(xmlXPathContext* context);
+    // The tests the reader and the writer share, each refusing with its
+    // message: loop group, program number and custom lengths; the loops'
+    // lengths in the block; the custom group against the loops' slices.
+    bool CheckHeader() const;
     bool CheckLoopsFit() const;
+    bool CheckCustomGroupMatches() const;
+    void ReconcileEmptyFlags();
     void FreeLoopBuffers();
 
     CProgramFile* m_pTarget;

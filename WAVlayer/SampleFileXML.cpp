@@ -1,6 +1,8 @@
 #include "SampleFileXML.h"
 
+#include <algorithm>
 #include <memory>
+#include <new>
 #include <string>
 
 #include <libxml/parserInternals.h>
@@ -9,6 +11,7 @@
 #include "CSampleMemoryAllocator.h"
 #include "PlistDict.h"
 #include "SampleInfoXML.h"
+#include "ZantWAVState.h"
 #include "base64.h"
 
 CSampleFileXML::CSampleFileXML(CSampleFile* target) : m_pTarget(target), m_nSlotGroup(-1), m_nSlotIndex(-1) {}
@@ -54,27 +57,33 @@ bool CSampleFileXML::CheckCapacity() const
     const int n = m_nSlotIndex >= 0 ? m_nSlotIndex : m_cInfo.m_wID;
     const uint64_t capacity = CapacityFrames(m_cInfo, group, n);
     if (m_cInfo.m_dwSampleLength > capacity) {
-        return PlistDict::Refuse("Error: loop %c holds %u frames; its memory takes %llu", Label(),
-                                 unsigned(m_cInfo.m_dwSampleLength), static_cast<unsigned long long>(capacity));
+        return ZantWAVRefuse("Error: loop %c holds %u frames; its memory takes %llu", Label(),
+                             unsigned(m_cInfo.m_dwSampleLength), static_cast<unsigned long long>(capacity));
     }
     return true;
 }
 
+bool CSampleFileXML::RefuseMissingData() const
+{
+    return ZantWAVRefuse("Error: loop %c claims %u frames but holds no sample data", Label(),
+                         unsigned(m_cInfo.m_dwSampleLength));
+}
+
 bool CSampleFileXML::Encode(xmlNode* dict) const
 {
-    const bool hasSamples = m_cInfo.m_ucEmpty == 0;
-    if (hasSamples) {
-        if (!CheckCapacity()) {
-            return false;
-        }
-        if (m_pSampleData == nullptr && m_cInfo.m_dwSampleLength != 0) {
-            return PlistDict::Refuse("Error: loop %c has no sample data", Label());
-        }
-    }
     const PlistDict out(dict);
     CSampleInfoXML info;
     info.Assign(m_cInfo);
-    info.Encode(out.Put("Info", "dict"));
+    // The record's own checks come first: the capacity test looks its slot
+    // up by the loop's group and index. Whatever Empty says, the reader
+    // bounds SampleLength by the memory.
+    if (!info.Encode(out.Put("Info", "dict")) || !CheckCapacity()) {
+        return false;
+    }
+    const bool hasSamples = m_cInfo.m_ucEmpty == 0;
+    if (hasSamples && m_pSampleData == nullptr && m_cInfo.m_dwSampleLength != 0) {
+        return RefuseMissingData();
+    }
 
     xmlNode* data = out.Put("SampleData", "data");
     if (hasSamples) {
@@ -85,11 +94,11 @@ bool CSampleFileXML::Encode(xmlNode* dict) const
         // against runaway documents), so a longer loop would be saved into
         // a file nobody can load.
         if (base64_encoded_length(bytes) >= XML_MAX_TEXT_LENGTH) {
-            return PlistDict::Refuse("Error: loop %c is too long for a program file", Label());
+            return ZantWAVRefuse("Error: loop %c is too long for a program file", Label());
         }
         auto* text = static_cast<char*>(xmlMalloc(static_cast<size_t>(base64_encoded_length(bytes)) + 1));
         if (text == nullptr) {
-            return PlistDict::Refuse("Error: loop %c: out of memory", Label());
+            return ZantWAVRefuse("Error: loop %c: out of memory", Label());
         }
         const int length = base64_encode(text, reinterpret_cast<const unsigned char*>(m_pSampleData), bytes);
         text[length] = '\0';
@@ -137,7 +146,7 @@ bool CSampleFileXML::Decode(xmlXPathContext* context)
     m_nFoundSectors = int32_t(placement[4]);
 
     m_pSampleData = nullptr;
-    if (m_cInfo.m_ucEmpty == 0 && !DecodeSampleData(data)) {
+    if (!CheckCapacity() || !DecodeSampleData(data)) {
         return false;
     }
     *m_pTarget = *this;
@@ -147,46 +156,64 @@ bool CSampleFileXML::Decode(xmlXPathContext* context)
 bool CSampleFileXML::CheckDecodedLength(int decoded, uint64_t expected) const
 {
     if (decoded < 0) {
-        return PlistDict::Refuse("Error: loop %c: sample data is not base64", Label());
+        return ZantWAVRefuse("Error: loop %c: sample data is not base64", Label());
+    }
+    if (decoded == 0 && expected != 0) {
+        return RefuseMissingData();
     }
     if (uint64_t(decoded) != expected) {
-        return PlistDict::Refuse("Error: loop %c: sample data of %d bytes; SampleLength %u needs %llu", Label(),
-                                 decoded, unsigned(m_cInfo.m_dwSampleLength),
-                                 static_cast<unsigned long long>(expected));
+        return ZantWAVRefuse("Error: loop %c: sample data of %d bytes; SampleLength %u needs %llu", Label(), decoded,
+                             unsigned(m_cInfo.m_dwSampleLength), static_cast<unsigned long long>(expected));
     }
     return true;
 }
 
+uint64_t CSampleFileXML::BufferFrames() const
+{
+    if (m_nSlotIndex >= 0) {
+        // In a program the loop's samples move into its slice at once.
+        return m_cInfo.m_ucEmpty == 0 ? m_cInfo.m_dwSampleLength : 0;
+    }
+    // A loop on its own keeps the memory its BufferLength claims, as far as
+    // its capacity allows, and always room for its samples.
+    const uint64_t capacity = CapacityFrames(m_cInfo, m_cInfo.m_wLoopGroup, m_cInfo.m_wID);
+    const uint64_t claimed = std::min<uint64_t>(m_cInfo.m_dwBufferLength, capacity);
+    const uint64_t held = m_cInfo.m_ucEmpty == 0 ? m_cInfo.m_dwSampleLength : 0;
+    return std::max(claimed, held);
+}
+
 bool CSampleFileXML::DecodeSampleData(xmlNode* data)
 {
-    if (!CheckCapacity()) {
-        return false;
-    }
-    const uint64_t expected = uint64_t(m_cInfo.m_dwSampleLength) * 4;
+    const uint64_t expected = m_cInfo.m_ucEmpty == 0 ? uint64_t(m_cInfo.m_dwSampleLength) * 4 : 0;
     std::string scratch;
-    const std::string_view text = PlistDict::TextView(data, scratch);
-    // Room for what the text can hold, never less than the loop's frames,
-    // so a decode can neither overrun nor leave a loop short.
-    const uint64_t room = text.size() / 4 * 3 + 3;
-    if (room < expected) {
-        return PlistDict::Refuse("Error: loop %c: sample data holds fewer than %u frames", Label(),
-                                 unsigned(m_cInfo.m_dwSampleLength));
-    }
+    const std::string_view text = m_cInfo.m_ucEmpty == 0 ? PlistDict::TextView(data, scratch) : std::string_view();
     if (text.size() > size_t(INT32_MAX)) {
-        return PlistDict::Refuse("Error: loop %c: sample data too long", Label());
+        return ZantWAVRefuse("Error: loop %c: sample data too long", Label());
+    }
+    // Measured before anything is allocated or written: the buffer is sized
+    // from the loop, never from the text.
+    const int length = text.empty() ? 0 : base64_decoded_length(text.data(), static_cast<int>(text.size()));
+    if (!CheckDecodedLength(length, expected)) {
+        return false;
     }
     if (m_bRecordsOnly) {
-        const int length = base64_decoded_length(text.data(), static_cast<int>(text.size()));
-        return CheckDecodedLength(length, expected);
-    }
-    std::unique_ptr<short[]> buffer(new short[(room + 1) / 2]);
-    const int decoded =
-        base64_decode(reinterpret_cast<unsigned char*>(buffer.get()), text.data(), static_cast<int>(text.size()));
-    if (!CheckDecodedLength(decoded, expected)) {
-        return false;
-    }
-    if (expected == 0) {
         return true;
+    }
+    const uint64_t frames = BufferFrames();
+    if (frames == 0) {
+        return true;
+    }
+    std::unique_ptr<short[]> buffer(new (std::nothrow) short[frames * 2]);
+    if (!buffer) {
+        return ZantWAVRefuse("Error: loop %c: out of memory", Label());
+    }
+    auto* bytes = reinterpret_cast<unsigned char*>(buffer.get());
+    if (expected != 0) {
+        base64_decode(bytes, text.data(), static_cast<int>(text.size()));
+    }
+    std::fill(bytes + expected, bytes + frames * 4, 0);
+    if (m_nSlotIndex < 0) {
+        m_cInfo.m_dwBufferLength = static_cast<uint32_t>(frames);
     }
     m_pSampleData = buffer.release();
     return true;

@@ -46,6 +46,9 @@ private:
     bool DecodeSampleData(xmlNode* data);
     bool CheckDecodedLength(int decoded, uint64_t expected) const;
     bool CheckCapacity() const;
+    bool RefuseMissingData() const;
+    // Frames of the buffer Decode gives the loop.
+    uint64_t BufferFrames() const;
     char Label() const;
 
     CSampleFile* m_pTarget;

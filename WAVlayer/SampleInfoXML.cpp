@@ -4,6 +4,7 @@
 #include <string>
 
 #include "PlistDict.h"
+#include "ZantWAVState.h"
 
 namespace {
 
@@ -77,8 +78,22 @@ std::string CSampleInfoXML::StorableName(const char* field, size_t size)
     return name;
 }
 
-void CSampleInfoXML::Encode(xmlNode* dict) const
+bool CSampleInfoXML::Check() const
 {
+    if (m_wLoopGroup >= 3) {
+        return ZantWAVRefuse("Error: loop group %u is not 0, 1 or 2", unsigned(m_wLoopGroup));
+    }
+    if (m_wID >= 6) {
+        return ZantWAVRefuse("Error: loop index %u is not 0 to 5", unsigned(m_wID));
+    }
+    return true;
+}
+
+bool CSampleInfoXML::Encode(xmlNode* dict) const
+{
+    if (!Check()) {
+        return false;
+    }
     const PlistDict out(dict);
     out.Put("LoopName", "string", StorableName(m_szLoopName, sizeof m_szLoopName).c_str());
     out.PutInteger("Empty", m_ucEmpty);
@@ -107,6 +122,7 @@ void CSampleInfoXML::Encode(xmlNode* dict) const
     }
     PlistDict::PutIntegers(out.Put("CustomLengths", "array"), lengths);
     out.PutInteger("FractLength", m_wFractLength);
+    return true;
 }
 
 bool CSampleInfoXML::Decode(xmlXPathContext* context)
@@ -117,7 +133,7 @@ bool CSampleInfoXML::Decode(xmlXPathContext* context)
         return false;
     }
     if (name.size() > MAX_NAME_BYTES) {
-        return PlistDict::Refuse("Error: loop name of %zu bytes; at most %zu fit", name.size(), MAX_NAME_BYTES);
+        return ZantWAVRefuse("Error: loop name of %zu bytes; at most %zu fit", name.size(), MAX_NAME_BYTES);
     }
     std::memset(m_szLoopName, 0, sizeof m_szLoopName);
     std::memcpy(m_szLoopName, name.data(), name.size());
@@ -146,11 +162,8 @@ bool CSampleInfoXML::Decode(xmlXPathContext* context)
     m_wProgram = uint16_t(v[11]);
     m_dwBeatClock = uint32_t(v[12]);
     m_wFractLength = uint16_t(v[13]);
-    if (m_wLoopGroup >= 3) {
-        return PlistDict::Refuse("Error: loop group %u is not 0, 1 or 2", unsigned(m_wLoopGroup));
-    }
-    if (m_wID >= 6) {
-        return PlistDict::Refuse("Error: loop index %u is not 0 to 5", unsigned(m_wID));
+    if (!Check()) {
+        return false;
     }
 
     int64_t lengths[PlistDict::ARRAY_ENTRIES];

@@ -21,8 +21,9 @@ public:
 
     // The record Encode writes.
     void Assign(const CSampleInfo& info);
-    // Appends the parameter pairs to the "dict" element.
-    void Encode(xmlNode* dict) const;
+    // Appends the parameter pairs to the "dict" element; refuses, with the
+    // reader's message, a record the reader would refuse.
+    bool Encode(xmlNode* dict) const;
     // Reads the pairs of the context's current dictionary and assigns them
     // to the target. A missing pair, a loop group above 2, a loop index
     // above 5 or a name of 100 bytes or more is refused with a message, and
@@ -35,6 +36,8 @@ public:
     static std::string StorableName(const char* field, size_t size);
 
 private:
+    // The reader's and the writer's common test: loop group and index.
+    bool Check() const;
     bool DecodeConfig(xmlXPathContext* context);
 
     CSampleInfo* m_pTarget;

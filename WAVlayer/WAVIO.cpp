@@ -15,6 +15,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "AtomicFile.h"
 #include "CProgramFile.h"
 #include "ZantWAVState.h"
 
@@ -36,12 +37,6 @@ constexpr double kMinTempoTenths = 600.0;
 constexpr double kMaxTempoTenths = 2400.0;
 
 using SndFile = std::unique_ptr<SNDFILE, int (*)(SNDFILE*)>;
-
-bool Fail(const char* text)
-{
-    ZantWAVSetError(text);
-    return false;
-}
 
 // Opens without blocking and hands the descriptor to libsndfile only when it
 // is a regular file: a FIFO or a device named like a WAV file would
@@ -68,13 +63,15 @@ SndFile OpenForReading(const std::string& path, SF_INFO& info)
     return OpenRegularFile(path, O_RDONLY, SFM_READ, info);
 }
 
-SndFile CreateForWriting(const std::string& path)
+// libsndfile writes through the temporary file's descriptor and leaves it
+// open, so that the file is flushed and renamed only once it is complete.
+SndFile CreateForWriting(const AtomicFile& file)
 {
     SF_INFO info{};
     info.samplerate = kExportRate;
     info.channels = kChannels;
     info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
-    return OpenRegularFile(path, O_WRONLY | O_CREAT | O_TRUNC, SFM_WRITE, info);
+    return SndFile(sf_open_fd(file.Descriptor(), SFM_WRITE, &info, SF_FALSE), sf_close);
 }
 
 // Each field of the format is taken out whole and compared, so that a
@@ -223,28 +220,28 @@ bool WAVIO::Load(CSampleFile& loop)
     SF_INFO info;
     SndFile file = OpenForReading(m_path, info);
     if (!file) {
-        return Fail(kErrOpen);
+        return ZantWAVRefuse("%s", kErrOpen);
     }
     if (!IsAcceptedInput(info)) {
-        return Fail(kErrFormat);
+        return ZantWAVRefuse("%s", kErrFormat);
     }
     const double audioRate = static_cast<double>(m_rate) * 0.5;
     const double ratio = audioRate / info.samplerate;
     // A loop without sample memory holds nothing.
     const double capacity = loop.m_pSampleData ? loop.m_cInfo.m_dwBufferLength : 0;
     if (!(std::floor(static_cast<double>(info.frames) * ratio) <= capacity)) {
-        return Fail(kErrTooBig);
+        return ZantWAVRefuse("%s", kErrTooBig);
     }
     // Decoded into scratch first: a refused import leaves the loop as it was.
     std::vector<short> frames;
     if (const char* error = Decode(file.get(), info, ratio, frames)) {
-        return Fail(error);
+        return ZantWAVRefuse("%s", error);
     }
     file.reset();
     const uint64_t length = frames.size() / kChannels;
     uint16_t tenths = 0;
     if (!TempoTenths(length, loop.m_cInfo.m_wNumBeatQuarters, audioRate, tenths)) {
-        return Fail(kErrTempo);
+        return ZantWAVRefuse("%s", kErrTempo);
     }
     std::copy(frames.begin(), frames.end(), loop.m_pSampleData);
     loop.m_cInfo.m_dwSampleLength = static_cast<uint32_t>(length);
@@ -255,14 +252,15 @@ bool WAVIO::Load(CSampleFile& loop)
 
 bool WAVIO::Save(const CSampleFile& loop)
 {
-    const uint64_t n = loop.m_cInfo.m_dwSampleLength;
+    // Never more than the buffer holds, whatever SampleLength claims.
+    const uint64_t n = std::min(loop.m_cInfo.m_dwSampleLength, loop.m_cInfo.m_dwBufferLength);
     if (n > 0 && !loop.m_pSampleData) {
-        return Fail(kErrConvert);
+        return ZantWAVRefuse("%s", kErrConvert);
     }
     const double ratio = 2.0 * kExportRate / m_rate;
     std::vector<float> in;
     if (n * kChannels > static_cast<uint64_t>(INT_MAX) || !Allocate(in, n * kChannels)) {
-        return Fail(kErrConvert);
+        return ZantWAVRefuse("%s", kErrConvert);
     }
     if (n > 0) {
         src_short_to_float_array(loop.m_pSampleData, in.data(), static_cast<int>(n * kChannels));
@@ -273,17 +271,27 @@ bool WAVIO::Save(const CSampleFile& loop)
     std::vector<float> out;
     std::vector<short> frames;
     if (!Resample(in, ratio, capacity, out) || !ToShorts(out, frames)) {
-        return Fail(kErrConvert);
+        return ZantWAVRefuse("%s", kErrConvert);
     }
-    SndFile file = CreateForWriting(m_path);
+    // Replaced as a whole, like a program file: a failed export keeps the
+    // old file, and a link at the path is replaced, not written through.
+    AtomicFile target(m_path);
+    if (!target.Open()) {
+        return ZantWAVRefuse("%s", kErrCreate);
+    }
+    SndFile file = CreateForWriting(target);
     if (!file) {
-        return Fail(kErrCreate);
+        return ZantWAVRefuse("%s", kErrCreate);
     }
     const sf_count_t count = static_cast<sf_count_t>(frames.size() / kChannels);
     if (sf_writef_short(file.get(), frames.data(), count) != count) {
-        return Fail(kErrWriteLength);
+        return ZantWAVRefuse("%s", kErrWriteLength);
     }
-    sf_write_sync(file.get());
+    // Closing writes the header's final lengths.
+    const bool closed = sf_close(file.release()) == 0;
+    if (!closed || !target.Commit()) {
+        return ZantWAVRefuse("%s", kErrCreate);
+    }
     return true;
 }
 

@@ -10,6 +10,7 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <new>
 
 #include "AtomicFile.h"
 #include "CSampleMemoryAllocator.h"
@@ -19,11 +20,6 @@
 #include "ZantWAVState.h"
 
 namespace {
-
-const xmlChar* X(const char* text)
-{
-    return reinterpret_cast<const xmlChar*>(text);
-}
 
 // Blank text between elements is dropped; nothing is fetched from the
 // network, no external subset or entity is loaded and none is expanded;
@@ -95,12 +91,12 @@ XMLIO::~XMLIO()
 void XMLIO::SavePreamble()
 {
     LoadCleanup();
-    m_pDoc = xmlNewDoc(X("1.0"));
-    xmlCreateIntSubset(m_pDoc, X("plist"), X(PUBLIC_ID), X(SYSTEM_ID));
-    xmlNode* root = xmlNewDocNode(m_pDoc, nullptr, X("plist"), nullptr);
-    xmlNewProp(root, X("version"), X("1.0"));
+    m_pDoc = xmlNewDoc(PlistDict::X("1.0"));
+    xmlCreateIntSubset(m_pDoc, PlistDict::X("plist"), PlistDict::X(PUBLIC_ID), PlistDict::X(SYSTEM_ID));
+    xmlNode* root = xmlNewDocNode(m_pDoc, nullptr, PlistDict::X("plist"), nullptr);
+    xmlNewProp(root, PlistDict::X("version"), PlistDict::X("1.0"));
     xmlDocSetRootElement(m_pDoc, root);
-    m_pDict = xmlNewChild(root, nullptr, X("dict"), nullptr);
+    m_pDict = xmlNewChild(root, nullptr, PlistDict::X("dict"), nullptr);
 
     // The local clock time; the "Z" is part of the layout, not a zone.
     m_tCreationTime = std::time(nullptr);
@@ -172,11 +168,8 @@ bool XMLIO::Save(const CSampleFile& loop)
 
 void XMLIO::SetParseError()
 {
-    const char* format = "Error: unable to parse file \"%s\"";
-    const size_t room = sizeof WAVError - 1 - (std::strlen(format) - 2);
-    char text[sizeof WAVError];
-    std::snprintf(text, sizeof text, format, FittingPath(m_path, room).c_str());
-    ZantWAVSetError(text);
+    const size_t room = sizeof WAVError - sizeof "Error: unable to parse file \"\"";
+    ZantWAVRefuse("Error: unable to parse file \"%s\"", FittingPath(m_path, room).c_str());
 }
 
 bool XMLIO::LoadPreamble()
@@ -199,15 +192,13 @@ bool XMLIO::LoadPreamble()
     }
     m_pContext = xmlXPathNewContext(m_pDoc);
     if (m_pContext == nullptr) {
-        ZantWAVSetError("Error: unable to create new XPath context");
+        ZantWAVRefuse("Error: unable to create new XPath context");
         LoadCleanup();
         return false;
     }
-    m_pTopDict = xmlXPathEvalExpression(X(TOP_DICT_XPATH), m_pContext);
+    m_pTopDict = xmlXPathEvalExpression(PlistDict::X(TOP_DICT_XPATH), m_pContext);
     if (m_pTopDict == nullptr || m_pTopDict->nodesetval == nullptr || m_pTopDict->nodesetval->nodeNr == 0) {
-        char text[sizeof WAVError];
-        std::snprintf(text, sizeof text, "can't evaluate xpath \"%s\"", TOP_DICT_XPATH);
-        ZantWAVSetError(text);
+        ZantWAVRefuse("can't evaluate xpath \"%s\"", TOP_DICT_XPATH);
         LoadCleanup();
         return false;
     }
@@ -260,7 +251,7 @@ bool XMLIO::FindTopValue(const char* key, xmlNode*& value)
         return false;
     }
     if (!PlistDict::IsNamed(value, "dict")) {
-        return PlistDict::Refuse("Error: \"%s\" is not a dictionary", key);
+        return ZantWAVRefuse("Error: \"%s\" is not a dictionary", key);
     }
     return true;
 }
@@ -292,7 +283,14 @@ bool XMLIO::Load(CProgramFile& program)
         buffers[n] = read.GetSampleFile(n).m_pSampleData;
     }
     CSampleMemoryAllocator allocator(read);
-    const bool laidOut = allocator.Alloc(false, true);
+    bool laidOut = false;
+    try {
+        laidOut = allocator.Alloc(false, true);
+    } catch (const std::bad_alloc&) {
+        for (CSampleFile& loop : read.m_cSampleFiles) {
+            loop.m_pSampleData = nullptr;
+        }
+    }
     for (int n = 0; n < CProgramFile::NUM_LOOPS; ++n) {
         const CSampleFile& loop = read.GetSampleFile(n);
         if (laidOut && buffers[n] != nullptr) {
@@ -302,17 +300,7 @@ bool XMLIO::Load(CProgramFile& program)
     }
     if (!laidOut) {
         CSampleMemoryAllocator::FreeSampleData(read);
-        return PlistDict::Refuse("Error: the loops do not fit the sample memory");
-    }
-    // A custom group that disagrees with the loops would later give an
-    // emptied loop a buffer longer than its slice, and an import into it
-    // would write into the next loop's samples.
-    for (int n = 0; n < CProgramFile::NUM_LOOPS; ++n) {
-        const uint64_t longest = CProgramFile::BufferLengthFor(uint32_t(read.LongestLoopLength(n)));
-        if (2 * longest > allocator.GetSliceLength(n)) {
-            CSampleMemoryAllocator::FreeSampleData(read);
-            return PlistDict::Refuse("Error: the custom group does not match loop %c", char('A' + n));
-        }
+        return ZantWAVRefuse("Error: the loops do not fit the sample memory");
     }
     if (m_bRecordsOnly) {
         // The layout step sets the loops' lengths, buffers and indices;

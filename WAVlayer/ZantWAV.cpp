@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdarg>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <limits>
+#include <new>
 
 #include "WAVIO.h"
 #include "ZantWAVState.h"
@@ -36,9 +39,13 @@ void ZantWAVClearError()
     WAVError[0] = '\0';
 }
 
-void ZantWAVSetError(const char* text)
+bool ZantWAVRefuse(const char* format, ...)
 {
-    std::snprintf(WAVError, sizeof WAVError, "%s", text ? text : "");
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(WAVError, sizeof WAVError, format, args);
+    va_end(args);
+    return false;
 }
 
 namespace {
@@ -72,6 +79,24 @@ const char* ZantWAVGetLastError()
 
 }  // extern "C"
 
+namespace {
+
+// Nothing thrown inside the library crosses its C interface: running out of
+// memory, anywhere, is a failure with a message like any other.
+template <typename Work>
+bool Guarded(Work work)
+{
+    try {
+        return work();
+    } catch (const std::bad_alloc&) {
+        return ZantWAVRefuse("Error: out of memory");
+    } catch (const std::exception& e) {
+        return ZantWAVRefuse("Error: %s", e.what());
+    }
+}
+
+}  // namespace
+
 // Program and loop files.
 namespace {
 
@@ -83,29 +108,52 @@ template <typename Change>
 bool RewriteProgramXML(const char* path, Change change)
 {
     ZantWAVClearError();
-    XMLIO io(path);
-    io.SetObjectVersion(OBJECT_VERSION);
-    CProgramFile program;
-    if (!io.Load(program)) {
-        return false;
-    }
-    bool written = false;
-    if (change(program)) {
-        written = io.Save(program);
-    }
-    CSampleMemoryAllocator::FreeSampleData(program);
-    return written;
+    return Guarded([&] {
+        XMLIO io(path);
+        io.SetObjectVersion(OBJECT_VERSION);
+        CProgramFile program;
+        if (!io.Load(program)) {
+            return false;
+        }
+        bool written = false;
+        try {
+            written = change(program) && io.Save(program);
+        } catch (...) {
+            CSampleMemoryAllocator::FreeSampleData(program);
+            throw;
+        }
+        CSampleMemoryAllocator::FreeSampleData(program);
+        return written;
+    });
 }
 
 bool CheckLoopIndex(int n)
 {
     if (n < 0 || n >= CProgramFile::NUM_LOOPS) {
-        char text[sizeof WAVError];
-        std::snprintf(text, sizeof text, "Error: loop %d is not 0 to 5", n);
-        ZantWAVSetError(text);
-        return false;
+        return ZantWAVRefuse("Error: loop %d is not 0 to 5", n);
     }
     return true;
+}
+
+bool CheckProgramNumber(int number)
+{
+    if (number < 0 || number > CProgramFile::MAX_PROGRAM) {
+        return ZantWAVRefuse("Error: program number %d is not 0 to %d", number, int(CProgramFile::MAX_PROGRAM));
+    }
+    return true;
+}
+
+// One load or save of a program or loop file.
+template <typename Work>
+bool WithXMLIO(const char* path, bool recordsOnly, Work work)
+{
+    ZantWAVClearError();
+    return Guarded([&] {
+        XMLIO io(path);
+        io.SetObjectVersion(OBJECT_VERSION);
+        io.SetRecordsOnly(recordsOnly);
+        return work(io);
+    });
 }
 
 }  // namespace
@@ -114,43 +162,27 @@ extern "C" {
 
 bool ZantWAVLoadProgramXML(const char* path, CProgramFile& program)
 {
-    ZantWAVClearError();
-    XMLIO io(path);
-    io.SetObjectVersion(OBJECT_VERSION);
-    return io.Load(program);
+    return WithXMLIO(path, false, [&](XMLIO& io) { return io.Load(program); });
 }
 
 bool ZantWAVLoadProgramRecordsXML(const char* path, CProgramFile& program)
 {
-    ZantWAVClearError();
-    XMLIO io(path);
-    io.SetObjectVersion(OBJECT_VERSION);
-    io.SetRecordsOnly(true);
-    return io.Load(program);
+    return WithXMLIO(path, true, [&](XMLIO& io) { return io.Load(program); });
 }
 
 bool ZantWAVSaveProgramXML(const CProgramFile& program, const char* path)
 {
-    ZantWAVClearError();
-    XMLIO io(path);
-    io.SetObjectVersion(OBJECT_VERSION);
-    return io.Save(program);
+    return WithXMLIO(path, false, [&](XMLIO& io) { return io.Save(program); });
 }
 
 bool ZantWAVLoadSampleXML(const char* path, CSampleFile& loop)
 {
-    ZantWAVClearError();
-    XMLIO io(path);
-    io.SetObjectVersion(OBJECT_VERSION);
-    return io.Load(loop);
+    return WithXMLIO(path, false, [&](XMLIO& io) { return io.Load(loop); });
 }
 
 bool ZantWAVSaveSampleXML(const CSampleFile& loop, const char* path)
 {
-    ZantWAVClearError();
-    XMLIO io(path);
-    io.SetObjectVersion(OBJECT_VERSION);
-    return io.Save(loop);
+    return WithXMLIO(path, false, [&](XMLIO& io) { return io.Save(loop); });
 }
 
 bool ZantWAVUpdateProgramXML(const char* path, const CSampleInfo& info)
@@ -185,6 +217,9 @@ bool ZantWAVEraseSampleXML(const char* path, int loop)
 bool ZantWAVSetProgramNumberXML(const char* path, int number)
 {
     return RewriteProgramXML(path, [number](CProgramFile& program) {
+        if (!CheckProgramNumber(number)) {
+            return false;
+        }
         program.SetProgramNumber(number);
         return true;
     });
@@ -221,32 +256,39 @@ extern "C" {
 
 bool ZantWAVIsWAVFile(const char* path)
 {
-    return path && WAVIO(path, ZantWAVEffectiveSampleRate()).IsWAV();
+    // These two leave the last-error text alone, a failure included.
+    try {
+        return path && WAVIO(path, ZantWAVEffectiveSampleRate()).IsWAV();
+    } catch (const std::exception&) {
+        return false;
+    }
 }
 
 bool ZantWAVAnalyseWAVFile(const char* path, float out[8])
 {
-    return path && out && WAVIO(path, ZantWAVEffectiveSampleRate()).Analyse(out);
+    try {
+        return path && out && WAVIO(path, ZantWAVEffectiveSampleRate()).Analyse(out);
+    } catch (const std::exception&) {
+        return false;
+    }
 }
 
 bool ZantWAVLoadSampleWAV(const char* path, CSampleFile& loop)
 {
     ZantWAVClearError();
     if (!path) {
-        ZantWAVSetError("Failed to open WAV file");
-        return false;
+        return ZantWAVRefuse("Failed to open WAV file");
     }
-    return WAVIO(path, ZantWAVEffectiveSampleRate()).Load(loop);
+    return Guarded([&] { return WAVIO(path, ZantWAVEffectiveSampleRate()).Load(loop); });
 }
 
 bool ZantWAVSaveSampleWAV(const CSampleFile& loop, const char* path)
 {
     ZantWAVClearError();
     if (!path) {
-        ZantWAVSetError("Failed to create WAV data");
-        return false;
+        return ZantWAVRefuse("Failed to create WAV data");
     }
-    return WAVIO(path, ZantWAVEffectiveSampleRate()).Save(loop);
+    return Guarded([&] { return WAVIO(path, ZantWAVEffectiveSampleRate()).Save(loop); });
 }
 
 bool ZantWAVApplySyncOffset(CSampleFile& loop)

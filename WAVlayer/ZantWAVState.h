@@ -11,5 +11,6 @@ extern char WAVError[128];
 float ZantWAVEffectiveSampleRate();
 // Empties the last-error text; every load, save and rewrite starts with it.
 void ZantWAVClearError();
-// Sets the last-error text, cut to fit.
-void ZantWAVSetError(const char* text);
+// The one way a failure is reported: sets the last-error text from a
+// printf format, cut to fit, and returns false.
+bool ZantWAVRefuse(const char* format, ...) __attribute__((format(printf, 1, 2)));

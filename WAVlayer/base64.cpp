@@ -36,34 +36,47 @@ long base64_encoded_length(long count)
     return 1 + chars + (chars + LINE_CHARS - 1) / LINE_CHARS;
 }
 
+namespace {
+
+// Four characters for up to three bytes; take counts the bytes present,
+// the missing ones padded with "=".
+char* EncodeGroup(char* p, const unsigned char* src, int take)
+{
+    unsigned group = unsigned(src[0]) << 16;
+    if (take > 1) {
+        group |= unsigned(src[1]) << 8;
+    }
+    if (take > 2) {
+        group |= src[2];
+    }
+    p[0] = base64_chars[(group >> 18) & 63];
+    p[1] = base64_chars[(group >> 12) & 63];
+    p[2] = take > 1 ? base64_chars[(group >> 6) & 63] : '=';
+    p[3] = take > 2 ? base64_chars[group & 63] : '=';
+    return p + 4;
+}
+
+}  // namespace
+
 int base64_encode(char* out, const unsigned char* src, int count)
 {
+    const int LINE_BYTES = LINE_CHARS / 4 * 3;
     char* p = out;
     *p++ = '\n';
-    int lineChars = 0;
-    // The padding counts towards the line width like any other character.
-    auto put = [&](char c) {
-        *p++ = c;
-        if (++lineChars == LINE_CHARS) {
-            *p++ = '\n';
-            lineChars = 0;
+    int i = 0;
+    // Whole lines first, without a per-character count: a loop's data runs
+    // to millions of characters.
+    for (; count - i >= LINE_BYTES; i += LINE_BYTES) {
+        for (int k = 0; k < LINE_BYTES; k += 3) {
+            p = EncodeGroup(p, src + i + k, 3);
         }
-    };
-    for (int i = 0; i < count; i += 3) {
-        const int take = count - i < 3 ? count - i : 3;
-        unsigned group = unsigned(src[i]) << 16;
-        if (take > 1) {
-            group |= unsigned(src[i + 1]) << 8;
-        }
-        if (take > 2) {
-            group |= src[i + 2];
-        }
-        put(base64_chars[(group >> 18) & 63]);
-        put(base64_chars[(group >> 12) & 63]);
-        put(take > 1 ? base64_chars[(group >> 6) & 63] : '=');
-        put(take > 2 ? base64_chars[group & 63] : '=');
+        *p++ = '\n';
     }
-    if (lineChars != 0) {
+    // The last, shorter line, padding included, ends with a line feed.
+    if (i < count) {
+        for (; i < count; i += 3) {
+            p = EncodeGroup(p, src + i, count - i < 3 ? count - i : 3);
+        }
         *p++ = '\n';
     }
     return static_cast<int>(p - out);

@@ -16,43 +16,45 @@
 // when the unit is made:
 //   refuse STAGE        the loader refuses that stage (status 0)
 //   wrong-answer STAGE  the loader answers that stage with a wrong code
-//   more-data           the loader asks for data again after the last block
+//   more-data           the loader keeps asking for data after the last block
+//   ask-once-more       the loader asks for one block more after the last
+//                       one, then gives its verdict
 //   no-comeback         after programming the unit answers nothing more
 //   test-mode           the boot sector may be erased
 // STAGE is the stage byte, e.g. 0x62.
 class UnitDevice : public UnitMessageHandler {
 public:
-  static constexpr const char* FIRMWARE_FILE = "firmware.bin";
-  static constexpr const char* FAULTS_FILE = "faults";
+    static constexpr const char* FIRMWARE_FILE = "firmware.bin";
+    static constexpr const char* FAULTS_FILE = "faults";
 
-  // An empty folder keeps nothing between runs.
-  explicit UnitDevice(const std::string& folder = "");
-  ~UnitDevice() override;
+    // An empty folder keeps nothing between runs.
+    explicit UnitDevice(const std::string& folder = "");
+    ~UnitDevice() override;
 
-  // The unit of a new device kept in folder; the device lives as long as the
-  // pointer.
-  static std::shared_ptr<EmulatedUnit> Open(const std::string& folder);
+    // The unit of a new device kept in folder; the device lives as long as the
+    // pointer.
+    static std::shared_ptr<EmulatedUnit> Open(const std::string& folder);
 
-  void on_message(EmulatedUnit& unit, const UnitFrame& frame) override;
-  void on_link_reset(EmulatedUnit& unit) override;
+    void on_message(EmulatedUnit& unit, const UnitFrame& frame) override;
+    void on_link_reset(EmulatedUnit& unit) override;
 
-  EmulatedUnit& unit() { return m_unit; }
-  UnitProgramHandler& programs() { return m_programs; }
-  UnitLoader& loader() { return m_loader; }
+    EmulatedUnit& unit() { return m_unit; }
+    UnitProgramHandler& programs() { return m_programs; }
+    UnitLoader& loader() { return m_loader; }
 
-  bool no_comeback = false;
-  // Images programmed since the unit was made.
-  int upgrades() const { return m_upgrades; }
+    bool no_comeback = false;
+    // Images programmed since the unit was made.
+    int upgrades() const { return m_upgrades; }
 
 private:
-  void Programmed(EmulatedUnit& unit);
-  void TakeVersion(const std::vector<uint8_t>& image);
-  void ReadFirmware();
-  void ReadFaults();
+    void Programmed(EmulatedUnit& unit);
+    void TakeVersion(const std::vector<uint8_t>& image);
+    void ReadFirmware();
+    void ReadFaults();
 
-  EmulatedUnit m_unit;
-  UnitProgramHandler m_programs;
-  UnitLoader m_loader;
-  std::string m_folder;
-  int m_upgrades = 0;
+    EmulatedUnit m_unit;
+    UnitProgramHandler m_programs;
+    UnitLoader m_loader;
+    std::string m_folder;
+    int m_upgrades = 0;
 };

@@ -9,8 +9,8 @@ class EmulatedUnit;
 // repeat); answers go back through EmulatedUnit::queue_frame.
 class UnitMessageHandler {
 public:
-  virtual ~UnitMessageHandler();
-  virtual void on_message(EmulatedUnit& unit, const UnitFrame& frame) = 0;
-  // The PC reset the link (a RESET frame); frames not yet sent are gone.
-  virtual void on_link_reset(EmulatedUnit& unit);
+    virtual ~UnitMessageHandler();
+    virtual void on_message(EmulatedUnit& unit, const UnitFrame& frame) = 0;
+    // The PC reset the link (a RESET frame); frames not yet sent are gone.
+    virtual void on_link_reset(EmulatedUnit& unit);
 };

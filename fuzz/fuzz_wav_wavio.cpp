@@ -28,11 +28,10 @@ const char* InputPath()
     return Input().path().c_str();
 }
 
-void Import(float rate)
+void Import(float rate, uint16_t beatQuarters)
 {
     // Memory of exactly BufferLength frames: the sanitizer sees any write
     // past the loop.
-    const uint16_t beatQuarters = 4;
     std::vector<short> memory(static_cast<size_t>(CProgramFile::BufferLengthFor(beatQuarters)) * 2);
     CSampleFile loop;
     loop.m_cInfo.m_wNumBeatQuarters = beatQuarters;
@@ -53,8 +52,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     WAVIO(InputPath(), 96000.0f).IsWAV();
     float out[8];
     WAVIO(InputPath(), 96000.0f).Analyse(out);
-    Import(96000.0f);
-    Import(88200.0f);
+    // One beat quarter takes the short seeds' tempo, four the longer ones'.
+    Import(96000.0f, 1);
+    Import(88200.0f, 1);
+    Import(96000.0f, 4);
     // Removed each time: libFuzzer ends without running exit handlers.
     Input().Remove();
     return 0;

@@ -49,12 +49,9 @@ void CProgramFile::CheckLoopIndex(int n)
     }
 }
 
-CProgramFile::CProgramFile() : CProgramFile(0)
-{
-}
+CProgramFile::CProgramFile() : CProgramFile(0) {}
 
-CProgramFile::CProgramFile(int n)
-    : m_bProgramEmpty(true), m_nProgramNumber(n), m_nLoopGroup(0)
+CProgramFile::CProgramFile(int n) : m_bProgramEmpty(true), m_nProgramNumber(n), m_nLoopGroup(0)
 {
     for (int i = 0; i < NUM_LOOPS; ++i) {
         m_bLoopEmpty[i] = true;

@@ -10,7 +10,8 @@
 // Destroying a program never frees its sample data.
 class ZANTUSB_API CProgramFile {
 public:
-    enum { NUM_LOOPS = 6, NUM_GROUPS = 3, MAX_PROGRAM = 98 };
+    // The unit holds NUM_PROGRAMS programs of NUM_LOOPS loops each.
+    enum { NUM_PROGRAMS = 99, NUM_LOOPS = 6, NUM_GROUPS = 3, MAX_PROGRAM = NUM_PROGRAMS - 1 };
 
     // Loop lengths in beat quarters, [LoopGroup][loop].
     static const int32_t m_cnLoopLengths[NUM_GROUPS][NUM_LOOPS];

@@ -7,8 +7,7 @@ CSampleFile::CSampleFile()
       m_nSectorOffset(0),
       m_nLengthRemaining(0),
       m_nFoundSectors(0)
-{
-}
+{}
 
 CSampleFile::CSampleFile(const CSampleFile& src) : CSampleFile()
 {

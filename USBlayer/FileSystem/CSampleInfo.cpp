@@ -40,9 +40,12 @@ void SetDefaultCustomLengths(uint16_t lengths[6])
 std::size_t RecordLengthOf(uint8_t config)
 {
     switch ((config & CSampleInfo::CONFIG_VERSION_MASK) >> 6) {
-    case 0: return CSampleInfo::RECORD_LENGTH_V0;
-    case 1: return CSampleInfo::RECORD_LENGTH_V1;
-    default: return CSampleInfo::RECORD_LENGTH;
+        case 0:
+            return CSampleInfo::RECORD_LENGTH_V0;
+        case 1:
+            return CSampleInfo::RECORD_LENGTH_V1;
+        default:
+            return CSampleInfo::RECORD_LENGTH;
     }
 }
 
@@ -50,8 +53,7 @@ const std::size_t CONFIG_OFFSET = 136;
 
 }  // namespace
 
-CSampleInfo::CSampleInfo()
-    : m_wID(0), m_wNumBeatQuarters(0), m_wLoopGroup(0), m_wProgram(0)
+CSampleInfo::CSampleInfo() : m_wID(0), m_wNumBeatQuarters(0), m_wLoopGroup(0), m_wProgram(0)
 {
     SetDefaultCustomLengths(m_wCustomLengths);
     Erase();
@@ -166,6 +168,12 @@ int CSampleInfo::Serialise(unsigned char*& p) const
         Put(p, length);
     }
     return RECORD_LENGTH;
+}
+
+bool CSampleInfo::IsListable() const
+{
+    return m_wLoopGroup < CProgramFile::NUM_GROUPS && m_wID < CProgramFile::NUM_LOOPS &&
+           m_wProgram <= CProgramFile::MAX_PROGRAM;
 }
 
 bool CSampleInfo::Deserialise(const unsigned char*& p, const unsigned char* end)

@@ -13,7 +13,7 @@ class ZANTUSB_API CSampleInfo {
 public:
     enum : std::size_t {
         NAME_LENGTH = 100,
-        RECORD_LENGTH = 151,      // versions 2 and 3
+        RECORD_LENGTH = 151,  // versions 2 and 3
         RECORD_LENGTH_V0 = 137,
         RECORD_LENGTH_V1 = 139,
     };
@@ -37,6 +37,9 @@ public:
     // A record that does not fit, or whose LoopGroup or ID is out of range,
     // is refused and nothing changes.
     bool Deserialise(const unsigned char*& p, const unsigned char* end);
+    // Whether the unit's program list would still be readable with this
+    // record in it: loop group, loop index and program number in range.
+    bool IsListable() const;
 
     bool GetAutoPlay() const { return (m_ucConfig & CONFIG_AUTOPLAY) != 0; }
     void SetAutoPlay(bool on);

@@ -5,76 +5,26 @@
 #include <cstring>
 #include <vector>
 
+#include "SampleBlockRegistry.h"
+
 namespace {
 
-// True when p lies inside the block that starts at block.
-bool InsideBlock(const short* p, const short* block)
+// The distinct allocations the loops' old pointers stand for, decided by
+// address: a pointer inside a block the allocator laid out is never an
+// allocation of its own. Loop 0's pointer at a block's start is that block
+// (the program's handle to it); pointers into the block being replaced are
+// freed with it, and pointers into any other block belong to someone else.
+std::vector<short*> OwnersOf(short* const old[CProgramFile::NUM_LOOPS], const short* replacedBlock)
 {
-    if (p == nullptr || block == nullptr) {
-        return false;
-    }
-    const auto start = reinterpret_cast<std::uintptr_t>(block);
-    const auto at = reinterpret_cast<std::uintptr_t>(p);
-    return at >= start && at < start + CSampleMemoryAllocator::BLOCK_BYTES;
-}
-
-// True when the loops sit exactly where an earlier layout put them, one
-// slice after another from loop 0: then loop 0's pointer is the only
-// allocation and the others must not be freed on their own. A loop's slice
-// follows from its length in beat quarters, or from its buffer length when
-// the group changed since (which leaves buffer lengths alone).
-bool SharesOneBlock(const CProgramFile& program)
-{
-    const short* block = program.GetSampleFile(0).m_pSampleData;
-    if (block == nullptr) {
-        return false;
-    }
-    uint64_t offset = 0;
+    const SampleBlockRegistry& blocks = SampleBlockRegistry::Instance();
+    std::vector<short*> owners;
     for (int n = 0; n < CProgramFile::NUM_LOOPS; ++n) {
-        const CSampleFile& loop = program.GetSampleFile(n);
-        if (loop.m_pSampleData == nullptr) {
+        short* p = old[n];
+        if (p == nullptr || p == replacedBlock) {
             continue;
         }
-        if (offset >= CSampleMemoryAllocator::BLOCK_VALUES || loop.m_pSampleData != block + offset) {
-            return false;
-        }
-        const CSampleFile* next = nullptr;
-        for (int k = n + 1; k < CProgramFile::NUM_LOOPS && next == nullptr; ++k) {
-            if (program.GetSampleFile(k).m_pSampleData != nullptr) {
-                next = &program.GetSampleFile(k);
-            }
-        }
-        if (next == nullptr) {
-            break;
-        }
-        const uint64_t byLength = CSampleMemoryAllocator::SliceValues(loop.m_cInfo.m_wNumBeatQuarters);
-        const uint64_t byBuffer = 2 * uint64_t(loop.m_cInfo.m_dwBufferLength) + 9600;
-        offset += (next->m_pSampleData == block + offset + byBuffer) ? byBuffer : byLength;
-    }
-    return true;
-}
-
-// How many values may be read at p when it lies in a known block: never
-// past the block's end, whatever the loop's length claims.
-uint64_t ReadableValues(const short* p, const short* sharedBlock, const short* replacedBlock)
-{
-    for (const short* block : {sharedBlock, replacedBlock}) {
-        if (InsideBlock(p, block)) {
-            return CSampleMemoryAllocator::BLOCK_VALUES - static_cast<uint64_t>(p - block);
-        }
-    }
-    return UINT64_MAX;
-}
-
-// The distinct allocations behind the loops' old pointers; none of them
-// lies inside the block being replaced, which is freed on its own.
-std::vector<short*> OwnersOf(short* const old[CProgramFile::NUM_LOOPS], bool shared, short* replacedBlock)
-{
-    std::vector<short*> owners;
-    const int count = shared ? 1 : CProgramFile::NUM_LOOPS;
-    for (int n = 0; n < count; ++n) {
-        short* p = old[n];
-        if (p == nullptr || InsideBlock(p, replacedBlock)) {
+        const short* block = blocks.BlockOf(p);
+        if (block != nullptr && !(n == 0 && block == p)) {
             continue;
         }
         if (std::find(owners.begin(), owners.end(), p) == owners.end()) {
@@ -82,6 +32,14 @@ std::vector<short*> OwnersOf(short* const old[CProgramFile::NUM_LOOPS], bool sha
         }
     }
     return owners;
+}
+
+// How many values may be read at p: never past the end of a block it lies
+// in, whatever the loop's length claims.
+uint64_t ReadableValues(const short* p)
+{
+    const uint64_t inBlock = SampleBlockRegistry::Instance().ValuesToBlockEnd(p);
+    return inBlock == 0 ? UINT64_MAX : inBlock;
 }
 
 }  // namespace
@@ -98,8 +56,7 @@ uint64_t CSampleMemoryAllocator::SliceFrames(uint64_t beatQuarters)
 
 CSampleMemoryAllocator::CSampleMemoryAllocator()
     : m_dwAllocatedLength(0), m_pProgram(nullptr), m_pBlock(nullptr), m_dwSliceStart(), m_dwSliceLength()
-{
-}
+{}
 
 CSampleMemoryAllocator::CSampleMemoryAllocator(CProgramFile& program) : CSampleMemoryAllocator()
 {
@@ -113,6 +70,9 @@ CSampleMemoryAllocator::~CSampleMemoryAllocator()
 
 void CSampleMemoryAllocator::Free()
 {
+    if (m_pBlock != nullptr) {
+        SampleBlockRegistry::Instance().Remove(m_pBlock);
+    }
     delete[] m_pBlock;
     m_pBlock = nullptr;
 }
@@ -146,7 +106,6 @@ bool CSampleMemoryAllocator::Alloc(bool bCopyData, bool bRelease)
     const int programNumber = program.m_nProgramNumber;
     const int group = program.m_nLoopGroup;
     short* old[CProgramFile::NUM_LOOPS];
-    const bool shared = SharesOneBlock(program);
     bool complete = true;
     bool blockFull = false;
 
@@ -188,19 +147,32 @@ bool CSampleMemoryAllocator::Alloc(bool bCopyData, bool bRelease)
                 loop.SetDataStartAddress(start);
                 complete = false;
             }
-            values = std::min(values, ReadableValues(old[n], shared ? old[0] : nullptr, replaced));
+            values = std::min(values, ReadableValues(old[n]));
             std::memcpy(start, old[n], values * sizeof(short));
         }
     }
 
+    SampleBlockRegistry& blocks = SampleBlockRegistry::Instance();
     if (bCopyData) {
-        for (short* owner : OwnersOf(old, shared, replaced)) {
+        for (short* owner : OwnersOf(old, replaced)) {
+            blocks.Remove(owner);
             delete[] owner;
         }
     }
-    delete[] replaced;
+    if (replaced != nullptr) {
+        blocks.Remove(replaced);
+        delete[] replaced;
+    }
     if (blockFull) {
-        Free();
+        delete[] m_pBlock;
+        m_pBlock = nullptr;
+    } else {
+        SampleBlockRegistry::Layout layout;
+        for (int n = 0; n < CProgramFile::NUM_LOOPS; ++n) {
+            layout[n].start = m_dwSliceStart[n];
+            layout[n].length = m_dwSliceLength[n];
+        }
+        blocks.Add(m_pBlock, layout);
     }
     if (bRelease) {
         m_pBlock = nullptr;
@@ -214,6 +186,7 @@ void CSampleMemoryAllocator::FreeSampleData(CProgramFile& program)
     if (block == nullptr) {
         return;
     }
+    SampleBlockRegistry::Instance().Remove(block);
     delete[] block;
     for (int n = 0; n < CProgramFile::NUM_LOOPS; ++n) {
         program.GetSampleFile(n).SetDataStartAddress(nullptr);

@@ -5,5 +5,5 @@
 // The unit's percent while erasing every program.
 class EraseAllProgramsResponder : public PercentResponder {
 public:
-  EraseAllProgramsResponder();
+    EraseAllProgramsResponder();
 };

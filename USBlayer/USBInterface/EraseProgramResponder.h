@@ -5,5 +5,5 @@
 // The unit's percent while erasing one program.
 class EraseProgramResponder : public PercentResponder {
 public:
-  EraseProgramResponder();
+    EraseProgramResponder();
 };

@@ -5,5 +5,5 @@
 // The unit's percent while erasing one loop.
 class EraseSampleResponder : public PercentResponder {
 public:
-  EraseSampleResponder();
+    EraseSampleResponder();
 };

@@ -8,19 +8,19 @@ struct ftdi_context;
 // property of its own: the bridge runs as libftdi's opening leaves it.
 class FtdiBridge : public USBBridge {
 public:
-  FtdiBridge();
-  ~FtdiBridge() override;
-  FtdiBridge(const FtdiBridge&) = delete;
-  FtdiBridge& operator=(const FtdiBridge&) = delete;
+    FtdiBridge();
+    ~FtdiBridge() override;
+    FtdiBridge(const FtdiBridge&) = delete;
+    FtdiBridge& operator=(const FtdiBridge&) = delete;
 
-  int open() override;
-  int close() override;
-  int usb_reset() override;
-  int purge() override;
-  int read(unsigned char* buf, int size) override;
-  int write(const unsigned char* buf, int size) override;
-  const char* error_text() override;
+    int open() override;
+    int close() override;
+    int usb_reset() override;
+    int purge() override;
+    int read(unsigned char* buf, int size) override;
+    int write(const unsigned char* buf, int size) override;
+    const char* error_text() override;
 
 private:
-  ftdi_context* m_context;
+    ftdi_context* m_context;
 };

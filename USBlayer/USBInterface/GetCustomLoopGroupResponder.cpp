@@ -4,9 +4,11 @@
 #include "USBMessageTable.h"
 
 GetCustomLoopGroupResponder::GetCustomLoopGroupResponder(CustomGroupSerialisable* group)
-    : Responder(RESP_CUSTOM_GROUP_GET, group) {}
+    : Responder(RESP_CUSTOM_GROUP_GET, group)
+{}
 
-int GetCustomLoopGroupResponder::respond(const stUSBPacketHeader& header) {
-  const int r = init(header);
-  return r < 0 ? r : target->deserialise(payload, len);
+int GetCustomLoopGroupResponder::respond(const stUSBPacketHeader& header)
+{
+    const int r = init(header);
+    return r < 0 ? r : target->deserialise(payload, len);
 }

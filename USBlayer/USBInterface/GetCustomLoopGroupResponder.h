@@ -6,6 +6,6 @@ class CustomGroupSerialisable;
 
 class GetCustomLoopGroupResponder : public Responder {
 public:
-  explicit GetCustomLoopGroupResponder(CustomGroupSerialisable* group);
-  int respond(const stUSBPacketHeader& header) override;
+    explicit GetCustomLoopGroupResponder(CustomGroupSerialisable* group);
+    int respond(const stUSBPacketHeader& header) override;
 };

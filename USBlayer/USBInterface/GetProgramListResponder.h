@@ -8,10 +8,10 @@ class ProgramListSerialisable;
 // program the unit announced has arrived.
 class GetProgramListResponder : public Responder {
 public:
-  explicit GetProgramListResponder(ProgramListSerialisable* list);
-  int respond(const stUSBPacketHeader& header) override;
-  bool complete() override;
+    explicit GetProgramListResponder(ProgramListSerialisable* list);
+    int respond(const stUSBPacketHeader& header) override;
+    bool complete() override;
 
 private:
-  ProgramListSerialisable* m_list;
+    ProgramListSerialisable* m_list;
 };

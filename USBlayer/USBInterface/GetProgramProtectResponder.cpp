@@ -4,9 +4,11 @@
 #include "USBMessageTable.h"
 
 GetProgramProtectResponder::GetProgramProtectResponder(ProgramProtectSerialisable* flags)
-    : Responder(RESP_GET_ALL_PROGRAM_PROTECT, flags) {}
+    : Responder(RESP_GET_ALL_PROGRAM_PROTECT, flags)
+{}
 
-int GetProgramProtectResponder::respond(const stUSBPacketHeader& header) {
-  const int r = init(header);
-  return r < 0 ? r : target->deserialise(payload, len);
+int GetProgramProtectResponder::respond(const stUSBPacketHeader& header)
+{
+    const int r = init(header);
+    return r < 0 ? r : target->deserialise(payload, len);
 }

@@ -6,6 +6,6 @@ class ProgramProtectSerialisable;
 
 class GetProgramProtectResponder : public Responder {
 public:
-  explicit GetProgramProtectResponder(ProgramProtectSerialisable* flags);
-  int respond(const stUSBPacketHeader& header) override;
+    explicit GetProgramProtectResponder(ProgramProtectSerialisable* flags);
+    int respond(const stUSBPacketHeader& header) override;
 };

@@ -8,11 +8,11 @@ class ProgramFileSerialisable;
 // loops that hold samples. Complete once every announced byte has arrived.
 class GetProgramResponder : public Responder {
 public:
-  explicit GetProgramResponder(ProgramFileSerialisable* program);
-  int respond(const stUSBPacketHeader& header) override;
-  bool expected() override;
-  bool complete() override;
+    explicit GetProgramResponder(ProgramFileSerialisable* program);
+    int respond(const stUSBPacketHeader& header) override;
+    bool expected() override;
+    bool complete() override;
 
 private:
-  ProgramFileSerialisable* m_program;
+    ProgramFileSerialisable* m_program;
 };

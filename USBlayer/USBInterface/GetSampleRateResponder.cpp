@@ -3,10 +3,10 @@
 #include "SampleRateSerialisable.h"
 #include "USBMessageTable.h"
 
-GetSampleRateResponder::GetSampleRateResponder(SampleRateSerialisable* rate)
-    : Responder(RESP_UNIT_SAMPLE_RATE, rate) {}
+GetSampleRateResponder::GetSampleRateResponder(SampleRateSerialisable* rate) : Responder(RESP_UNIT_SAMPLE_RATE, rate) {}
 
-int GetSampleRateResponder::respond(const stUSBPacketHeader& header) {
-  const int r = init(header);
-  return r < 0 ? r : target->deserialise(payload, len);
+int GetSampleRateResponder::respond(const stUSBPacketHeader& header)
+{
+    const int r = init(header);
+    return r < 0 ? r : target->deserialise(payload, len);
 }

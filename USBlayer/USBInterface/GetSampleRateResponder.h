@@ -6,6 +6,6 @@ class SampleRateSerialisable;
 
 class GetSampleRateResponder : public Responder {
 public:
-  explicit GetSampleRateResponder(SampleRateSerialisable* rate);
-  int respond(const stUSBPacketHeader& header) override;
+    explicit GetSampleRateResponder(SampleRateSerialisable* rate);
+    int respond(const stUSBPacketHeader& header) override;
 };

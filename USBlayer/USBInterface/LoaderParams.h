@@ -8,11 +8,11 @@ typedef void (*LoaderDoneCallbackFn)(void* user, bool ok);
 
 // The upgrade's arguments, in the order the exported call takes them.
 struct LoaderParams {
-  const char* path;
-  LoaderMessageCallbackFn message;
-  void* messageUser;
-  LoaderProgressCallbackFn progress;
-  void* progressUser;
-  LoaderDoneCallbackFn done;
-  void* doneUser;
+    const char* path;
+    LoaderMessageCallbackFn message;
+    void* messageUser;
+    LoaderProgressCallbackFn progress;
+    void* progressUser;
+    LoaderDoneCallbackFn done;
+    void* doneUser;
 };

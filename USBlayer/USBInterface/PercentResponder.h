@@ -6,10 +6,10 @@
 // exchange is complete when the unit reports 100.
 class PercentResponder : public Responder {
 public:
-  explicit PercentResponder(int expected);
-  int respond(const stUSBPacketHeader& header) override;
-  bool complete() override;
+    explicit PercentResponder(int expected);
+    int respond(const stUSBPacketHeader& header) override;
+    bool complete() override;
 
 private:
-  int m_percent = -1;
+    int m_percent = -1;
 };

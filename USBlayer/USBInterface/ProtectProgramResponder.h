@@ -5,5 +5,5 @@
 // An answer with nothing in it but its id.
 class ProtectProgramResponder : public Responder {
 public:
-  ProtectProgramResponder();
+    ProtectProgramResponder();
 };

@@ -8,10 +8,10 @@ class ResetDeviceSerialisable;
 // identification text in the payload.
 class ResetDeviceResponder : public Responder {
 public:
-  ResetDeviceResponder(int* major, int* minor, ResetDeviceSerialisable* text);
-  int respond(const stUSBPacketHeader& header) override;
+    ResetDeviceResponder(int* major, int* minor, ResetDeviceSerialisable* text);
+    int respond(const stUSBPacketHeader& header) override;
 
 private:
-  int* m_major;
-  int* m_minor;
+    int* m_major;
+    int* m_minor;
 };

@@ -7,9 +7,9 @@ class CSampleInfo;
 // Writes one loop record.
 class SampleInfoSerialisable : public Serialisable {
 public:
-  explicit SampleInfoSerialisable(const CSampleInfo* info) : m_info(info) {}
-  int serialise(unsigned char* dst) override;
+    explicit SampleInfoSerialisable(const CSampleInfo* info) : m_info(info) {}
+    int serialise(unsigned char* dst) override;
 
 private:
-  const CSampleInfo* m_info;
+    const CSampleInfo* m_info;
 };

@@ -6,14 +6,17 @@ NullSerialisable Serialisable::Null;
 
 Serialisable::~Serialisable() = default;
 
-int Serialisable::serialise(unsigned char*) {
-  return 0;
+int Serialisable::serialise(unsigned char*)
+{
+    return 0;
 }
 
-int Serialisable::deserialise(const unsigned char*, int) {
-  return 0;
+int Serialisable::deserialise(const unsigned char*, int)
+{
+    return 0;
 }
 
-int Serialisable::progress() const {
-  return 0;
+int Serialisable::progress() const
+{
+    return 0;
 }

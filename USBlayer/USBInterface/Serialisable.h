@@ -6,15 +6,15 @@ class NullSerialisable;
 // The base writes and reads nothing.
 class Serialisable {
 public:
-  virtual ~Serialisable();
-  // Bytes written at dst, or a negative code. dst has room for
-  // USBInterface::MAX_TX_PAYLOAD bytes.
-  virtual int serialise(unsigned char* dst);
-  // Bytes used of the len bytes at src, or a negative code.
-  virtual int deserialise(const unsigned char* src, int len);
-  // Percent of the transfer done.
-  virtual int progress() const;
+    virtual ~Serialisable();
+    // Bytes written at dst, or a negative code. dst has room for
+    // USBInterface::MAX_TX_PAYLOAD bytes.
+    virtual int serialise(unsigned char* dst);
+    // Bytes used of the len bytes at src, or a negative code.
+    virtual int deserialise(const unsigned char* src, int len);
+    // Percent of the transfer done.
+    virtual int progress() const;
 
-  // The payload of every request without data.
-  static NullSerialisable Null;
+    // The payload of every request without data.
+    static NullSerialisable Null;
 };

@@ -5,5 +5,5 @@
 // An answer with nothing in it but its id.
 class SetCustomLoopGroupResponder : public Responder {
 public:
-  SetCustomLoopGroupResponder();
+    SetCustomLoopGroupResponder();
 };

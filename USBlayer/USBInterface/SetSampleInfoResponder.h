@@ -4,6 +4,6 @@
 
 class SetSampleInfoResponder : public Responder {
 public:
-  explicit SetSampleInfoResponder(Serialisable* target);
-  int respond(const stUSBPacketHeader& header) override;
+    explicit SetSampleInfoResponder(Serialisable* target);
+    int respond(const stUSBPacketHeader& header) override;
 };

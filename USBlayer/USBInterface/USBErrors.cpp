@@ -10,11 +10,14 @@
 namespace {
 
 struct NamedCode {
-  int code;
-  const char* name;
+    int code;
+    const char* name;
 };
 
-#define USB_NAMED(code) {code, #code}
+#define USB_NAMED(code) \
+    {                   \
+        code, #code     \
+    }
 const NamedCode kTable[] = {
     USB_NAMED(FAILED_TO_OPEN_FILE),
     USB_NAMED(FAILED_TO_READ_HEADER),
@@ -43,6 +46,9 @@ const NamedCode kTable[] = {
     USB_NAMED(INCOMPLETE_ANSWER),
     USB_NAMED(BAD_PROGRAM_NUMBER),
     USB_NAMED(GET_PROGRAM_CANCELLED),
+    USB_NAMED(EXCHANGE_TIMEOUT),
+    USB_NAMED(BAD_RECORD),
+    USB_NAMED(CALLBACK_REENTERED),
     USB_NAMED(NO_START_OF_MESSAGE),
     USB_NAMED(RESET_TIMEOUT),
     USB_NAMED(BAD_RESET_MAGIC),
@@ -72,19 +78,20 @@ const NamedCode kTable[] = {
 // USB_TEXT_SLOTS - 1 texts of its kind.
 template <int Size>
 struct TextSlots {
-  char text[USB_TEXT_SLOTS][Size + 1] = {};
-  int next = 0;
+    char text[USB_TEXT_SLOTS][Size + 1] = {};
+    int next = 0;
 
-  const char* store(const char* data, int len) {
-    len = std::clamp(len, 0, Size);
-    char* slot = text[next];
-    if (len > 0) {
-      std::memcpy(slot, data, static_cast<size_t>(len));
+    const char* store(const char* data, int len)
+    {
+        len = std::clamp(len, 0, Size);
+        char* slot = text[next];
+        if (len > 0) {
+            std::memcpy(slot, data, static_cast<size_t>(len));
+        }
+        slot[len] = '\0';
+        next = (next + 1) % USB_TEXT_SLOTS;
+        return slot;
     }
-    slot[len] = '\0';
-    next = (next + 1) % USB_TEXT_SLOTS;
-    return slot;
-  }
 };
 
 std::atomic<int> _last_error{0};
@@ -95,77 +102,85 @@ TextSlots<15> _decimal_text;
 const char* _stored_vtpro = "";
 const char* _stored_ftdi = "";
 
-const char* text_of(int code) {
-  if (code >= 0) {
-    return "No error";
-  }
-  if (code == UNIT_ERROR) {
-    return _stored_vtpro;
-  }
-  if (code == FTDI_ERROR) {
-    return _stored_ftdi;
-  }
-  if (const char* name = USBErrors_name(code)) {
-    return name;
-  }
-  char digits[16];
-  int n = std::snprintf(digits, sizeof digits, "%d", code);
-  return _decimal_text.store(digits, n);
+const char* text_of(int code)
+{
+    if (code >= 0) {
+        return "No error";
+    }
+    if (code == UNIT_ERROR) {
+        return _stored_vtpro;
+    }
+    if (code == FTDI_ERROR) {
+        return _stored_ftdi;
+    }
+    if (const char* name = USBErrors_name(code)) {
+        return name;
+    }
+    char digits[16];
+    int n = std::snprintf(digits, sizeof digits, "%d", code);
+    return _decimal_text.store(digits, n);
 }
 
-const char* base_name(const char* file) {
-  if (file == nullptr) {
-    return "";
-  }
-  if (const char* slash = std::strrchr(file, '/')) {
-    return slash + 1;
-  }
-  if (const char* backslash = std::strrchr(file, '\\')) {
-    return backslash + 1;
-  }
-  return file;
+const char* base_name(const char* file)
+{
+    if (file == nullptr) {
+        return "";
+    }
+    if (const char* slash = std::strrchr(file, '/')) {
+        return slash + 1;
+    }
+    if (const char* backslash = std::strrchr(file, '\\')) {
+        return backslash + 1;
+    }
+    return file;
 }
 
 }  // namespace
 
 extern "C" {
 
-const char* USBErrors_name(int code) {
-  for (const NamedCode& entry : kTable) {
-    if (entry.code == code) {
-      return entry.name;
+const char* USBErrors_name(int code)
+{
+    for (const NamedCode& entry : kTable) {
+        if (entry.code == code) {
+            return entry.name;
+        }
     }
-  }
-  return nullptr;
+    return nullptr;
 }
 
-int USBErrors_set_error(int code, const char* file, int line) {
-  const char* text = text_of(code);
-  _last_error.store(code);
-  _last_error_string.store(text);
-  if (code != 0) {
-    USBDebug_trace(DEBUG_ERRORS, "ERROR %d: %s at %s, line %d\n", code, text, base_name(file), line);
-  }
-  return code;
+int USBErrors_set_error(int code, const char* file, int line)
+{
+    const char* text = text_of(code);
+    _last_error.store(code);
+    _last_error_string.store(text);
+    if (code != 0) {
+        USBDebug_trace(DEBUG_ERRORS, "ERROR %d: %s at %s, line %d\n", code, text, base_name(file), line);
+    }
+    return code;
 }
 
-int USBErrors_set_vtpro_error(const char* data, int len) {
-  _stored_vtpro = _last_vtpro_error_string.store(data, data != nullptr ? len : 0);
-  return UNIT_ERROR;
+int USBErrors_set_vtpro_error(const char* data, int len)
+{
+    _stored_vtpro = _last_vtpro_error_string.store(data, data != nullptr ? len : 0);
+    return UNIT_ERROR;
 }
 
-int USBErrors_set_ftdi_error(const char* text) {
-  int len = text != nullptr ? static_cast<int>(std::strlen(text)) : 0;
-  _stored_ftdi = _last_ftdi_error_string.store(text, len);
-  return FTDI_ERROR;
+int USBErrors_set_ftdi_error(const char* text)
+{
+    int len = text != nullptr ? static_cast<int>(std::strlen(text)) : 0;
+    _stored_ftdi = _last_ftdi_error_string.store(text, len);
+    return FTDI_ERROR;
 }
 
-int USBErrors_get_error(void) {
-  return _last_error.load();
+int USBErrors_get_error(void)
+{
+    return _last_error.load();
 }
 
-const char* USBErrors_get_error_string(void) {
-  return _last_error_string.load();
+const char* USBErrors_get_error_string(void)
+{
+    return _last_error_string.load();
 }
 
 }  // extern "C"

@@ -3,13 +3,19 @@
 namespace {
 
 struct NamedId {
-  int id;
-  const char* name;
-  bool from_unit;
+    int id;
+    const char* name;
+    bool from_unit;
 };
 
-#define TO_UNIT(id) {id, #id, false}
-#define FROM_UNIT(id) {id, #id, true}
+#define TO_UNIT(id)    \
+    {                  \
+        id, #id, false \
+    }
+#define FROM_UNIT(id) \
+    {                 \
+        id, #id, true \
+    }
 const NamedId kMessages[] = {
     TO_UNIT(REQ_USB_RESET),
     TO_UNIT(REQ_FULL_PROGRAM_INFO_LIST),
@@ -53,45 +59,43 @@ const NamedId kMessages[] = {
 
 #define STAGE(id) #id
 const char* const kStages[] = {
-    STAGE(USB_START_SOFTWARE_LOADER),
-    STAGE(USB_START_SOFTWARE_LOADER_RESP),
-    STAGE(USB_LOADER_ERASE_FLASH_SECTOR),
-    STAGE(USB_LOADER_ERASE_FLASH_SECTOR_RESP),
-    STAGE(USB_SET_LOADER_LENGTH),
-    STAGE(USB_SET_LOADER_LENGTH_RESP),
-    STAGE(USB_SET_LOADER_START_ADDRESS),
-    STAGE(USB_SET_LOADER_START_ADDRESS_RESP),
-    STAGE(USB_SET_LOADER_DATA),
-    STAGE(USB_SET_LOADER_DATA_RESP),
-    STAGE(USB_SEND_LOADER_CHECKSUM),
-    STAGE(USB_SEND_LOADER_CHECKSUM_RESP),
+    STAGE(USB_START_SOFTWARE_LOADER),     STAGE(USB_START_SOFTWARE_LOADER_RESP),
+    STAGE(USB_LOADER_ERASE_FLASH_SECTOR), STAGE(USB_LOADER_ERASE_FLASH_SECTOR_RESP),
+    STAGE(USB_SET_LOADER_LENGTH),         STAGE(USB_SET_LOADER_LENGTH_RESP),
+    STAGE(USB_SET_LOADER_START_ADDRESS),  STAGE(USB_SET_LOADER_START_ADDRESS_RESP),
+    STAGE(USB_SET_LOADER_DATA),           STAGE(USB_SET_LOADER_DATA_RESP),
+    STAGE(USB_SEND_LOADER_CHECKSUM),      STAGE(USB_SEND_LOADER_CHECKSUM_RESP),
 };
 #undef STAGE
 
-const NamedId* find(int id) {
-  for (const NamedId& entry : kMessages) {
-    if (entry.id == id) {
-      return &entry;
+const NamedId* find(int id)
+{
+    for (const NamedId& entry : kMessages) {
+        if (entry.id == id) {
+            return &entry;
+        }
     }
-  }
-  return nullptr;
+    return nullptr;
 }
 
 }  // namespace
 
-const char* USBMessage_name(int id) {
-  const NamedId* entry = find(id);
-  return entry != nullptr ? entry->name : nullptr;
+const char* USBMessage_name(int id)
+{
+    const NamedId* entry = find(id);
+    return entry != nullptr ? entry->name : nullptr;
 }
 
-bool USBMessage_from_unit(int id) {
-  const NamedId* entry = find(id);
-  return entry != nullptr && entry->from_unit;
+bool USBMessage_from_unit(int id)
+{
+    const NamedId* entry = find(id);
+    return entry != nullptr && entry->from_unit;
 }
 
-const char* USBLoader_stage_name(int stage) {
-  if (stage < USB_START_SOFTWARE_LOADER || stage > USB_SEND_LOADER_CHECKSUM_RESP) {
-    return nullptr;
-  }
-  return kStages[stage - USB_START_SOFTWARE_LOADER];
+const char* USBLoader_stage_name(int stage)
+{
+    if (stage < USB_START_SOFTWARE_LOADER || stage > USB_SEND_LOADER_CHECKSUM_RESP) {
+        return nullptr;
+    }
+    return kStages[stage - USB_START_SOFTWARE_LOADER];
 }

@@ -8,5 +8,5 @@ class USBDelegate;
 // VTPRO_EMULATED_UNIT names its folder.
 class USBDeviceFactory {
 public:
-  static std::unique_ptr<USBDelegate> Create();
+    static std::unique_ptr<USBDelegate> Create();
 };

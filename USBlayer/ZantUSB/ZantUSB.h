@@ -11,7 +11,8 @@
 // ZantUSBCancelGetProgram, ZantUSBGetLastError and ZantUSBGetProgress first
 // prepares the link (opens the bridge once, resets the link and the unit), so
 // each call lasts seconds. Calls are serialised: one runs at a time, the
-// others wait; progress, cancel and the last error never wait.
+// others wait; progress, cancel and the last error never wait. A cancel
+// given while a program read waits for its turn is kept for that read.
 //
 // With VTPRO_EMULATED_UNIT naming a folder, the library talks to an emulated
 // unit whose flash is kept in that folder instead of the bridge;
@@ -39,8 +40,8 @@ ZANTUSB_API const char* ZantUSBGetLastError();
 // out's selected loops must point at sample memory laid out beforehand.
 ZANTUSB_API bool ZantUSBGetProgram(int program, CProgramFile& out, int mask);
 ZANTUSB_API bool ZantUSBGetProgramInfo(int program, CProgramFile& out, int mask);
-ZANTUSB_API bool ZantUSBGetProgramList(CProgramFile (&list)[99]);
-ZANTUSB_API bool ZantUSBGetProgramProtect(bool (&flags)[99]);
+ZANTUSB_API bool ZantUSBGetProgramList(CProgramFile (&list)[CProgramFile::NUM_PROGRAMS]);
+ZANTUSB_API bool ZantUSBGetProgramProtect(bool (&flags)[CProgramFile::NUM_PROGRAMS]);
 ZANTUSB_API bool ZantUSBGetProgress(int& percent);
 ZANTUSB_API bool ZantUSBGetSampleRate(float& rate);
 ZANTUSB_API bool ZantUSBGetSoftwareVersion(std::string& text, int& major, int& minor);
@@ -52,11 +53,12 @@ ZANTUSB_API bool ZantUSBSetCustomLoopGroup(const stCustomGroup& group);
 // the first failure.
 ZANTUSB_API bool ZantUSBSetProgramInfoAtom(const CProgramFile& program, unsigned mask, bool protect);
 ZANTUSB_API bool ZantUSBSetSampleInfo(const CSampleInfo& info);
-// Replaces the unit's firmware. The callbacks run on the calling thread and
-// must not call back into this library, except for progress, cancel and the
-// last error. None is called when the unit cannot be reached.
+// Replaces the unit's firmware. The callbacks run on the calling thread; a
+// call back into this library from them fails at once with
+// CALLBACK_REENTERED, except for progress, cancel and the last error. None
+// is called when the unit cannot be reached.
 ZANTUSB_API bool ZantUSBUpgradeFirmware(const char* path, ZantUSBMessageCallback message, void* messageUser,
-                                        ZantUSBProgressCallback progress, void* progressUser,
-                                        ZantUSBDoneCallback done, void* doneUser);
+                                        ZantUSBProgressCallback progress, void* progressUser, ZantUSBDoneCallback done,
+                                        void* doneUser);
 ZANTUSB_API bool ZantUSBUpgradeFirmware1(const char* path);
 }

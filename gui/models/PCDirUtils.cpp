@@ -11,8 +11,8 @@ PCDirUtils::PCDirUtils(wxGenericDirCtrl* dirCtrl)
 }
 
 PCDirUtils::PCDirUtils(wxTreeEvent& event)
-    : m_tree(wxDynamicCast(event.GetEventObject(), wxTreeCtrl)),
-      m_dirCtrl(m_tree ? wxDynamicCast(m_tree->GetParent(), wxGenericDirCtrl) : nullptr)
+    : m_tree(dynamic_cast<wxTreeCtrl*>(event.GetEventObject())),
+      m_dirCtrl(m_tree ? dynamic_cast<wxGenericDirCtrl*>(m_tree->GetParent()) : nullptr)
 {
     Init(event.GetItem());
 }
@@ -20,7 +20,9 @@ PCDirUtils::PCDirUtils(wxTreeEvent& event)
 PCDirUtils& PCDirUtils::Init(const wxTreeItemId& id)
 {
     m_fileName.Clear();
-    m_item = id;
+    // Without a tree (an event from some other control) the cursor stands
+    // nowhere, so nothing reaches a tree through it.
+    m_item = m_tree ? id : wxTreeItemId();
     if (!m_tree || !id.IsOk())
         return *this;
     const auto* data = dynamic_cast<const wxDirItemData*>(m_tree->GetItemData(id));

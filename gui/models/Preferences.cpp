@@ -1,13 +1,13 @@
 #include "Preferences.h"
 
-#include <wx/app.h>
 #include <wx/fileconf.h>
 #include <wx/filename.h>
 #include <wx/utils.h>
 
-namespace {
+#include "AppNames.h"
+#include "PreferenceKeys.h"
 
-const char* const FIRST_LINE_KEY = "/ConfigVersion";
+namespace {
 
 // Restores the store's current path when a group has been enumerated.
 class CurrentGroup {
@@ -36,11 +36,8 @@ wxString UserConfigDir()
 
 wxString Preferences::ConfigFilePath()
 {
-    const wxString app = wxTheApp ? wxTheApp->GetAppName() : wxString("VTProArranger");
-    const wxString vendor = wxTheApp ? wxTheApp->GetVendorName() : wxString();
-    wxFileName file(UserConfigDir(), app, "conf");
-    if (!vendor.empty())
-        file.AppendDir(vendor);
+    wxFileName file(UserConfigDir(), AppNames::Application(), "conf");
+    file.AppendDir(AppNames::Vendor());
     return file.GetFullPath();
 }
 
@@ -50,9 +47,8 @@ Preferences::Preferences()
     if (!m_config) {
         const wxString path = ConfigFilePath();
         wxFileName::Mkdir(wxFileName(path).GetPath(), 0700, wxPATH_MKDIR_FULL);
-        m_config = new wxFileConfig(wxTheApp ? wxTheApp->GetAppName() : wxString(),
-                                    wxTheApp ? wxTheApp->GetVendorName() : wxString(), path,
-                                    wxString(), wxCONFIG_USE_LOCAL_FILE);
+        m_config = new wxFileConfig(AppNames::Application(), AppNames::Vendor(), path, wxString(),
+                                    wxCONFIG_USE_LOCAL_FILE);
         wxConfigBase::Set(m_config);
     }
     // Folder names may hold "$" or backslashes; they are kept as typed.
@@ -60,8 +56,8 @@ Preferences::Preferences()
     // wxFileConfig 3.2 corrupts its list of lines when the first line of the
     // file, a top-level entry, is deleted while other top-level entries
     // remain. An entry written first and never deleted keeps that line.
-    if (!m_config->HasEntry(FIRST_LINE_KEY)) {
-        m_config->Write(FIRST_LINE_KEY, 1L);
+    if (!m_config->HasEntry(PreferenceKeys::CONFIG_VERSION)) {
+        m_config->Write(PreferenceKeys::CONFIG_VERSION, long(PreferenceKeys::CONFIG_VERSION_VALUE));
         Flush();
     }
 }

@@ -2,7 +2,7 @@
 
 #include "VTProUtils.h"
 
-ProProgramItem::ProProgramItem(const CProgramFile& program)
+ProProgramItem::ProProgramItem(const CProgramFile& program, const wxString& path) : m_path(path)
 {
     SetProgram(program);
 }

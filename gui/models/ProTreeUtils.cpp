@@ -2,17 +2,19 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <system_error>
 
-#include <wx/app.h>
 #include <wx/dirctrl.h>
 #include <wx/image.h>
 #include <wx/imaglist.h>
 #include <wx/intl.h>
 #include <wx/stdpaths.h>
 
+#include "AppNames.h"
 #include "CSampleMemoryAllocator.h"
+#include "LoopFileName.h"
 #include "ProPlaylistItem.h"
 #include "ProProgramItem.h"
 #include "ProRootItem.h"
@@ -65,6 +67,21 @@ std::vector<wxString> ListEntries(const wxString& folder, EntryKind kind)
     return result;
 }
 
+// Whether the cache holds the entry's file. Looking up never adds an entry:
+// the cache's keys stay those the controller made.
+template <typename Exists>
+bool CacheHolds(TempPathHash& cache, int key, Exists exists)
+{
+    const TempPathHash::iterator it = cache.find(key);
+    return it != cache.end() && exists(it->second);
+}
+
+void Report(wxArrayString* problems, const wxString& text)
+{
+    if (problems)
+        problems->Add(text);
+}
+
 }  // namespace
 
 ProTreeUtils::ProTreeUtils(wxTreeCtrl* tree)
@@ -74,7 +91,7 @@ ProTreeUtils::ProTreeUtils(wxTreeCtrl* tree)
 }
 
 ProTreeUtils::ProTreeUtils(wxTreeEvent& event)
-    : m_tree(wxDynamicCast(event.GetEventObject(), wxTreeCtrl)),
+    : m_tree(dynamic_cast<wxTreeCtrl*>(event.GetEventObject())),
       m_playlist(nullptr),
       m_program(nullptr),
       m_sample(nullptr)
@@ -88,7 +105,9 @@ ProTreeUtils::ProTreeUtils(wxTreeEvent& event)
 ProTreeUtils& ProTreeUtils::Init(const wxTreeItemId& id)
 {
     BuildImageList();
-    m_item = id;
+    // Without a tree (an event from some other control) the cursor stands
+    // nowhere, so nothing reaches a tree through it.
+    m_item = m_tree ? id : wxTreeItemId();
     m_playlist = nullptr;
     m_program = nullptr;
     m_sample = nullptr;
@@ -325,6 +344,8 @@ wxString ProTreeUtils::GetProgramXMLPath() const
 {
     if (!m_playlist || !m_program)
         return wxString();
+    if (!m_program->m_path.empty())
+        return m_program->m_path;
     return wxFileName(m_playlist->m_link, VTProUtils::ProgramNumber2String(GetProgramNumber()), "vtp")
         .GetFullPath();
 }
@@ -340,9 +361,12 @@ wxString ProTreeUtils::GetSampleWAVPath() const
 {
     if (!m_playlist || !m_program || !m_sample)
         return wxString();
-    // The loop name is the user's text: it names a file, never a path.
-    const wxString name = SafeFileName::BaseName(VTProUtils::LoopName2String(m_sample->m_info->m_szLoopName));
-    return wxFileName(GetProgramWAVDir(), name, "wav").GetFullPath();
+    const CProgramFile& program = m_program->m_program;
+    for (int n = 0; n < CProgramFile::NUM_LOOPS; ++n) {
+        if (&program.GetSampleFile(n).m_cInfo == m_sample->m_info)
+            return LoopFileName::Paths(program, GetProgramWAVDir())[n];
+    }
+    return wxString();
 }
 
 // ---------------------------------------------------------------------------
@@ -510,6 +534,10 @@ wxTreeItemId ProTreeUtils::AddPlaylist(const wxString& parentDir, const wxString
     // playlist folder may carry the same name.
     if (name == UNIT_PLAYLIST && parentDir.empty()) {
         link = name;
+    } else if (parentDir.empty()) {
+        // A folder without a parent would be made wherever the program
+        // happens to run.
+        return wxTreeItemId();
     } else {
         const wxString folder =
             name.empty() ? UnusedPlaylistName(_("unnamed")) : SafeFileName::BaseName(name);
@@ -546,7 +574,7 @@ wxTreeItemId ProTreeUtils::ProgramInsertionPoint(const wxTreeItemId& playlist, i
     return wxTreeItemId();
 }
 
-wxTreeItemId ProTreeUtils::AddProgram(CProgramFile& program, TempPathHash* cache)
+wxTreeItemId ProTreeUtils::AddProgram(CProgramFile& program, TempPathHash* cache, const wxString& path)
 {
     wxTreeItemId playlist = m_item;
     while (playlist.IsOk() && !PlaylistData(playlist))
@@ -562,8 +590,9 @@ wxTreeItemId ProTreeUtils::AddProgram(CProgramFile& program, TempPathHash* cache
     if (item.IsOk()) {
         m_tree->DeleteChildren(item);
         ProgramData(item)->SetProgram(program);
+        ProgramData(item)->m_path = path;
     } else {
-        auto* data = new ProProgramItem(program);
+        auto* data = new ProProgramItem(program, path);
         bool before = false;
         const wxTreeItemId next = ProgramInsertionPoint(playlist, program.m_nProgramNumber, before);
         if (before) {
@@ -581,7 +610,9 @@ wxTreeItemId ProTreeUtils::AddProgram(CProgramFile& program, TempPathHash* cache
 
     Init(item);
     if (cache)
-        Enable((*cache)[TempPath::Key(m_program->m_program)].XMLFileExists());
+        Enable(CacheHolds(*cache, TempPath::Key(m_program->m_program), [](TempPath& entry) {
+            return entry.XMLFileExists();
+        }));
     Init(playlist);
     m_tree->Expand(playlist);
     return item;
@@ -597,7 +628,7 @@ void ProTreeUtils::AddLoops(const wxTreeItemId& programItem, TempPathHash* cache
         auto* loop = new ProSampleItem(info);
         Init(m_tree->AppendItem(programItem, loop->GetLabel(), sample_img, -1, loop));
         if (cache)
-            Enable((*cache)[TempPath::Key(info)].WAVFileExists());
+            Enable(CacheHolds(*cache, TempPath::Key(info), [](TempPath& entry) { return entry.WAVFileExists(); }));
     }
 }
 
@@ -621,33 +652,75 @@ void ProTreeUtils::UpdateTree(CProgramFile (&programs)[99], TempPathHash* cache)
     m_tree->Expand(playlist);
 }
 
-void ProTreeUtils::AddPlaylistFolder(const wxString& rootPath, const wxString& name)
+void ProTreeUtils::AddPlaylistFolder(const wxString& rootPath, const wxString& name, wxArrayString* problems)
 {
     // A folder found on disk keeps its own name: the safe-name rule is for
     // names typed by the user, and would point the item at another folder.
     const wxTreeItemId playlist = AppendPlaylistItem(wxFileName(rootPath, name).GetFullPath());
     Init(playlist);
     const wxString folder = GetPlaylistLink();
+    struct Found {
+        wxString path;
+        CProgramFile program;
+    };
+    // One file per program number. A file named after its number wins over
+    // the others holding it; among those, the first listed. Each file left
+    // out is told, so that no program goes missing unnoticed.
+    std::map<int, Found> shown;
     for (const wxString& file : ListEntries(folder, EntryKind::File)) {
         // The tree shows records only; the samples stay in the file.
+        const wxString path = wxFileName(folder, file).GetFullPath();
         CProgramFile program;
-        if (!ZantWAVLoadProgramRecordsXML(wxFileName(folder, file).GetFullPath().fn_str(), program))
+        if (!ZantWAVLoadProgramRecordsXML(path.fn_str(), program)) {
+            // A program file the library refuses (a number the unit cannot
+            // have, a damaged record) is told, not silently dropped.
+            if (wxFileName(path).GetExt().Lower() == "vtp")
+                Report(problems, wxString::Format(_("%s cannot be read (%s); the file is not shown"), path,
+                                                  wxString::FromUTF8(ZantWAVGetLastError())));
             continue;
-        if (!program.IsProgramEmpty())
-            AddProgram(program, nullptr);
+        }
+        if (program.IsProgramEmpty())
+            continue;
+        const int number = program.m_nProgramNumber;
+        if (number < 0 || number > CProgramFile::MAX_PROGRAM) {
+            Report(problems, wxString::Format(_("%s holds program number %d, which the unit cannot have; "
+                                                "the file is not shown"),
+                                              path, number + 1));
+            continue;
+        }
+        const wxString label = VTProUtils::ProgramNumber2String(number);
+        const auto it = shown.find(number);
+        if (it == shown.end()) {
+            shown.emplace(number, Found{path, program});
+            continue;
+        }
+        const bool ownName = file == label + ".vtp";
+        const wxString& kept = ownName ? path : it->second.path;
+        const wxString& left = ownName ? it->second.path : path;
+        Report(problems, wxString::Format(_("%s holds %s, which %s holds too; only %s is shown"), left, label,
+                                          kept, kept));
+        if (ownName)
+            it->second = Found{path, program};
+    }
+    for (auto& [number, found] : shown) {
+        Init(playlist);
+        AddProgram(found.program, nullptr, found.path);
     }
     m_tree->Expand(playlist);
 }
 
-void ProTreeUtils::UpdateTree(const wxFileName& rootDir)
+void ProTreeUtils::UpdateTree(const wxFileName& rootDir, wxArrayString* problems)
 {
     ResetRoot();
     Init(Root());
-    const wxString rootPath = rootDir.GetPath(wxPATH_GET_VOLUME);
+    // "/home/me/ZantSound" and "/home/me/ZantSound/" name the same root.
+    wxString rootPath = rootDir.IsDir() ? rootDir.GetPath(wxPATH_GET_VOLUME) : rootDir.GetFullPath();
+    while (rootPath.length() > 1 && rootPath.Last() == wxFILE_SEP_PATH)
+        rootPath.RemoveLast();
     if (!wxFileName::DirExists(rootPath))
         return;
     for (const wxString& name : ListEntries(rootPath, EntryKind::Folder))
-        AddPlaylistFolder(rootPath, name);
+        AddPlaylistFolder(rootPath, name, problems);
 }
 
 void ProTreeUtils::Enable(bool on)
@@ -663,7 +736,7 @@ void ProTreeUtils::Enable(bool on)
 wxFileName ProTreeUtils::PlaylistRoot()
 {
     wxFileName root = wxFileName::DirName(wxStandardPaths::Get().GetDocumentsDir());
-    root.AppendDir(wxTheApp ? wxTheApp->GetVendorName() : wxString("ZantSound"));
+    root.AppendDir(AppNames::Vendor());
     return root;
 }
 

@@ -63,8 +63,10 @@ public:
     bool PlaylistExists(const wxString& name) const;
     void SetPlaylistLink(const wxString& link);
 
-    // Files of the cursor's program in its playlist folder: P-NN.vtp, the
-    // folder P-NN, and in it one WAV file per loop named after the loop.
+    // Files of the cursor's program in its playlist folder: the program
+    // file it was read from (P-NN.vtp when it has none of its own, as a
+    // program about to be written has), the folder P-NN, and in it one WAV
+    // file per loop named by LoopFileName.
     wxString GetProgramXMLPath() const;
     wxString GetProgramWAVDir() const;
     wxString GetSampleWAVPath() const;
@@ -82,11 +84,18 @@ public:
     void GetExpansions(std::vector<bool>& expanded) const;
     void SetExpansions(const std::vector<bool>& expanded);
 
-    // Building.
+    // Building. A PC playlist needs its parent folder: with an empty one
+    // AddPlaylist refuses (invalid id) any name but the unit's playlist.
     wxTreeItemId AddPlaylist(const wxString& parentDir, const wxString& name);
-    wxTreeItemId AddProgram(CProgramFile& program, TempPathHash* cache);
+    // path: the program file the program was read from, for a program of a
+    // PC playlist.
+    wxTreeItemId AddProgram(CProgramFile& program, TempPathHash* cache, const wxString& path = wxString());
     void UpdateTree(CProgramFile (&programs)[99], TempPathHash* cache);
-    void UpdateTree(const wxFileName& rootDir);
+    // The root may be given in folder or in file form. Program files that
+    // are not shown although they are program files (a number the unit
+    // cannot have, a number another file of the playlist holds) are told in
+    // problems, one text per file, when problems is given.
+    void UpdateTree(const wxFileName& rootDir, wxArrayString* problems = nullptr);
     void Enable(bool on);
 
     // The folder of the PC playlists: the user's documents folder and the
@@ -123,7 +132,7 @@ private:
     wxString UnusedPlaylistName(const wxString& base) const;
     wxTreeItemId ProgramInsertionPoint(const wxTreeItemId& playlist, int number, bool& before) const;
     void AddLoops(const wxTreeItemId& programItem, TempPathHash* cache);
-    void AddPlaylistFolder(const wxString& rootPath, const wxString& name);
+    void AddPlaylistFolder(const wxString& rootPath, const wxString& name, wxArrayString* problems);
     wxTreeItemId AppendPlaylistItem(const wxString& link);
 
     wxTreeCtrl* m_tree;

@@ -26,16 +26,21 @@ const wxString ROW_LABELS[ProgramGridTable::NUM_ROWS] = {
 ProgramGridTable::ProgramGridTable()
     : m_allocator(*this)
 {
-    // Without a provider wxGridTableBase drops every attribute it is given,
-    // and the grid would never see the editors.
-    SetAttrProvider(new wxGridCellAttrProvider);
-    SetColAttr(new LoopNameAttr, COL_LOOP_NAME);
-    SetColAttr(new AutoPlayAttr, COL_AUTOPLAY);
-    SetColAttr(new LoopModeAttr, COL_LOOP_MODE);
-    SetColAttr(new VolumeAttr, COL_VOLUME);
-    SetColAttr(new ReadOnlyAttr, COL_SYNC);
-    SetColAttr(new ReadOnlyAttr, COL_BEATS);
-    SetColAttr(new ReadOnlyAttr, COL_BPM);
+    SetColumnAttrs(COL_LOOP_NAME, new LoopNameAttr);
+    SetColumnAttrs(COL_AUTOPLAY, new AutoPlayAttr);
+    SetColumnAttrs(COL_LOOP_MODE, new LoopModeAttr);
+    SetColumnAttrs(COL_VOLUME, new VolumeAttr);
+    SetColumnAttrs(COL_SYNC, new ReadOnlyAttr);
+    SetColumnAttrs(COL_BEATS, new ReadOnlyAttr);
+    SetColumnAttrs(COL_BPM, new ReadOnlyAttr);
+}
+
+void ProgramGridTable::SetColumnAttrs(int col, wxGridCellAttr* editable)
+{
+    m_editableAttrs[col] = wxGridCellAttrPtr(editable);
+    // The copy shares the column's editor and renderer.
+    m_readOnlyAttrs[col] = wxGridCellAttrPtr(editable->Clone());
+    m_readOnlyAttrs[col]->SetReadOnly(true);
 }
 
 ProgramGridTable::~ProgramGridTable() = default;
@@ -154,10 +159,12 @@ wxString ProgramGridTable::GetColLabelValue(int col)
 
 wxGridCellAttr* ProgramGridTable::GetAttr(int row, int col, wxGridCellAttr::wxAttrKind kind)
 {
-    wxGridCellAttr* attr = wxGridTableBase::GetAttr(row, col, kind);
+    if (row < 0 || row >= NUM_ROWS || col < 0 || col >= NUM_COLS)
+        return wxGridTableBase::GetAttr(row, col, kind);
     // An empty loop has nothing to edit; the read-only columns stay read-only.
-    if (attr && col >= COL_LOOP_NAME && col <= COL_VOLUME)
-        attr->SetReadOnly(Loop(row).m_ucEmpty != 0);
+    const bool editable = Loop(row).m_ucEmpty == 0;
+    wxGridCellAttr* attr = (editable ? m_editableAttrs[col] : m_readOnlyAttrs[col]).get();
+    attr->IncRef();
     return attr;
 }
 
@@ -170,9 +177,8 @@ void ProgramGridTable::SetView(wxGrid* grid)
 
 void ProgramGridTable::DestroyEditorControls()
 {
-    wxGridCellAttrProvider* provider = GetAttrProvider();
-    for (int col = 0; provider && col < NUM_COLS; ++col) {
-        const wxGridCellAttrPtr attr(provider->GetAttr(0, col, wxGridCellAttr::Col));
+    for (int col = 0; col < NUM_COLS; ++col) {
+        const wxGridCellAttrPtr& attr = m_editableAttrs[col];
         if (!attr || !attr->HasEditor())
             continue;
         const wxGridCellEditorPtr editor = attr->GetEditorPtr(GetView(), 0, col);

@@ -70,8 +70,14 @@ private:
     void AdoptOwnProgram();
     void RefreshView();
     void DestroyEditorControls();
+    void SetColumnAttrs(int col, wxGridCellAttr* editable);
 
     CSampleMemoryAllocator m_allocator;
+    // Per column the attribute of an editable cell and that of a read-only
+    // one: the grid may hold the attribute of one cell while it asks for
+    // another's, so neither is ever changed after it is made.
+    wxGridCellAttrPtr m_editableAttrs[NUM_COLS];
+    wxGridCellAttrPtr m_readOnlyAttrs[NUM_COLS];
     wxString m_wavPaths[NUM_ROWS];
     bool m_updated = true;
 

@@ -4,21 +4,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <wx/app.h>
 #include <wx/filefn.h>
 #include <wx/stdpaths.h>
 
+#include "AppNames.h"
 #include "CProgramFile.h"
 #include "CSampleInfo.h"
 #include "wxDirTraverserAll.h"
 
 wxFileName TempPath::tmp_dir;
-
-namespace {
-
-const char* const VENDOR_FALLBACK = "ZantSound";
-
-}  // namespace
 
 int TempPath::Key(int program)
 {
@@ -42,9 +36,7 @@ int TempPath::Key(const CSampleInfo& loop)
 
 wxString TempPath::GetVendorDir()
 {
-    wxString vendor = wxTheApp ? wxTheApp->GetVendorName() : wxString();
-    if (vendor.empty())
-        vendor = VENDOR_FALLBACK;
+    const wxString vendor = AppNames::Vendor();
     const wxString cache = wxStandardPaths::Get().GetUserDir(wxStandardPaths::Dir_Cache);
     wxFileName dir = wxFileName::DirName(cache);
     dir.AppendDir(vendor);
@@ -77,7 +69,9 @@ void TempPath::Create()
 {
     if (m_name.IsOk())
         return;
-    if (!tmp_dir.IsOk())
+    // Something (a cleaner of temporary files, the user) may have removed
+    // the run's folder; a new one is made rather than failing every save.
+    if (!tmp_dir.IsOk() || !tmp_dir.DirExists())
         CreateRunDir();
     if (!tmp_dir.IsOk())
         return;

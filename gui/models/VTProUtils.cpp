@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <wx/filefn.h>
+#include <wx/filename.h>
 #include <wx/intl.h>
 
 #include "CProgramFile.h"
@@ -52,11 +53,15 @@ size_t DecodeUTF8(const unsigned char* s, size_t n, wxUint32& cp)
 }
 
 // A sibling file to write into before it replaces path; created empty with
-// the permissions a new file gets, so a rename keeps the usual mode.
+// the permissions a new file gets, so a rename keeps the usual mode. Its
+// name is hidden (a leading dot): a save cut short by a crash leaves a file
+// that the arranger and the file browser never take for a program or loop.
 wxString CreateSiblingFile(const wxString& path)
 {
+    const wxFileName target(path);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const wxString name = wxString::Format("%s.%ld-%d.part", path, long(getpid()), attempt);
+        const wxString hidden = wxString::Format(".%s.%ld-%d.part", target.GetFullName(), long(getpid()), attempt);
+        const wxString name = wxFileName(target.GetPath(), hidden).GetFullPath();
         const int fd = open(name.fn_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0) {
             close(fd);
@@ -122,14 +127,17 @@ void VTProUtils::String2LoopName(const wxString& text, char* name)
     std::memcpy(name, utf8.data(), len);
 }
 
+// Texts and values meet through the tables' indices, so a text reads back
+// as the value it was made from however the translations stood when the
+// tables were filled.
 wxString VTProUtils::AutoPlay2String(bool autoPlay)
 {
-    return autoPlay ? _("play") : _("mute");
+    return PLAY_MODES[autoPlay ? 0 : 1];
 }
 
 bool VTProUtils::String2AutoPlay(const wxString& text)
 {
-    return text == _("play");
+    return text == PLAY_MODES[0];
 }
 
 wxString VTProUtils::LoopMode2String(unsigned mode)
@@ -292,10 +300,15 @@ bool VTProUtils::ExportProgramXML(const CProgramFile& program, const wxString& p
 bool VTProUtils::ExportSampleWAVs(const CProgramFile& program, const wxArrayString& paths, int mask,
                                   bool overwrite)
 {
+    // Paths are by loop index: any other count means the caller mixed up
+    // which file belongs to which loop.
+    if (paths.size() != size_t(CProgramFile::NUM_LOOPS))
+        return false;
     bool ok = true;
-    for (int i = 0; i < CProgramFile::NUM_LOOPS && size_t(i) < paths.size(); ++i) {
+    for (int i = 0; i < CProgramFile::NUM_LOOPS; ++i) {
         const CSampleFile& loop = program.GetSampleFile(i);
-        if (!(mask & (1 << i)) || loop.m_cInfo.m_ucEmpty != 0)
+        // An empty path is a loop the caller has no file for.
+        if (!(mask & (1 << i)) || loop.m_cInfo.m_ucEmpty != 0 || paths[i].empty())
             continue;
         if (!overwrite && wxFileExists(paths[i]))
             continue;

@@ -43,8 +43,10 @@ public:
     static wxString GetWAVInfo(const wxString& path, const int quarters[6], int* mask);
     // Writes the program file; a failed save leaves whatever was at the path.
     static bool ExportProgramXML(const CProgramFile& program, const wxString& path);
-    // Writes the WAV files of the non-empty loops in mask; true when every
-    // file attempted was written.
+    // Writes the WAV files of the non-empty loops in mask, paths[i] being
+    // loop i's file; a loop with an empty path is skipped. False, with
+    // nothing written, unless there are exactly six paths; otherwise true
+    // when every file attempted was written.
     static bool ExportSampleWAVs(const CProgramFile& program, const wxArrayString& paths, int mask,
                                  bool overwrite);
 

@@ -10,6 +10,8 @@
 #include <wx/msgdlg.h>
 #include <wx/utils.h>
 
+#include "DesktopOpener.h"
+
 namespace {
 
 const char* const RUN_COMMAND_TITLE = "Run command";
@@ -38,9 +40,9 @@ bool wxViewHTMLFile(const wxString& file)
     if (wxFileExists(file)) {
         wxFileName name(file);
         name.MakeAbsolute();
-        return wxLaunchDefaultBrowser(wxFileSystem::FileNameToURL(name));
+        return DesktopOpener::Get().OpenURL(wxFileSystem::FileNameToURL(name));
     }
-    return wxLaunchDefaultBrowser(file);
+    return DesktopOpener::Get().OpenURL(file);
 }
 
 bool wxViewPDFFile(const wxString& file)
@@ -99,5 +101,5 @@ bool wxLaunchFile(const wxString& file, const wxString& hint)
     }
     // The desktop's own launcher opens the document; the looked-up command
     // line is never run, so no part of the file name can become a command.
-    return wxLaunchDefaultApplication(file);
+    return DesktopOpener::Get().OpenDocument(file);
 }

@@ -1,5 +1,8 @@
 #include "wxDirTraverserAll.h"
 
+#include <cerrno>
+#include <sys/stat.h>
+
 #include <wx/filefn.h>
 #include <wx/filename.h>
 
@@ -24,10 +27,20 @@ wxDirTraverseResult wxDirTraverserAll::OnDir(const wxString& dirname)
     return wxDIR_CONTINUE;
 }
 
-bool wxDirTraverserAll::DeleteAll(const wxString& folder)
+bool wxDirTraverserAll::DeleteAll(const wxString& given)
 {
-    if (!wxDirExists(folder))
-        return true;
+    // A trailing separator would make the system look through a link.
+    wxString folder = given;
+    while (folder.length() > 1 && folder.Last() == wxFILE_SEP_PATH)
+        folder.RemoveLast();
+    // The folder itself is looked at, not what a link there points to: a
+    // playlist folder that is a link to another folder must not get that
+    // folder emptied.
+    struct stat st;
+    if (lstat(folder.fn_str(), &st) != 0)
+        return errno == ENOENT;
+    if (!S_ISDIR(st.st_mode))
+        return false;
     wxArrayString dirs;
     wxArrayString files;
     wxDirTraverserAll collector(&dirs, &files);

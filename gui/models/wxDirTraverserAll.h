@@ -14,8 +14,9 @@ public:
     wxDirTraverseResult OnDir(const wxString& dirname) override;
 
     // Deletes every file and folder below the folder, which itself stays.
-    // Symbolic links are removed, never followed. True when everything went
-    // or the folder does not exist.
+    // Symbolic links are removed, never followed; a folder argument that is
+    // not a real folder (a link to one included) is refused with false and
+    // left alone. True when everything went or the folder does not exist.
     static bool DeleteAll(const wxString& folder);
 
 private:

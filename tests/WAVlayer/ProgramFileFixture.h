@@ -20,6 +20,7 @@
 
 #include "CProgramFile.h"
 #include "CSampleMemoryAllocator.h"
+#include "LoopHelpers.h"
 #include "stCustomGroup.h"
 
 struct LoopPlan {

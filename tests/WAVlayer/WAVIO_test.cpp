@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "CProgramFile.h"
+#include "LoopHelpers.h"
 #include "SoxTool.h"
 #include "ZantWAV.h"
 #include "ZantWAVState.h"
@@ -88,16 +89,7 @@ protected:
 
     // A loop of q beat quarters whose memory is exactly its BufferLength, so
     // that a write past it is caught by the address sanitizer.
-    CSampleFile& Loop(uint16_t beatQuarters)
-    {
-        const uint32_t frames = CProgramFile::BufferLengthFor(beatQuarters);
-        m_memory.assign(static_cast<std::size_t>(frames) * 2, kFill);
-        m_loop = CSampleFile();
-        m_loop.m_cInfo.m_wNumBeatQuarters = beatQuarters;
-        m_loop.m_cInfo.m_dwBufferLength = frames;
-        m_loop.m_pSampleData = m_memory.data();
-        return m_loop;
-    }
+    CSampleFile& Loop(uint16_t beatQuarters) { return MakeLoop(m_loop, m_memory, beatQuarters, kFill); }
 
     auto LoopState() const
     {
@@ -406,11 +398,12 @@ TEST_F(WAVIOTest, ExportFailuresAreReported)
     EXPECT_FALSE(WAVIO(Path("fifo.wav").c_str(), kUnitRate).Save(loop)) << "must not block on a FIFO";
     EXPECT_EQ(Error(), "Failed to create WAV data");
 
-    // A loop that claims more frames than could ever be converted.
+    // A loop that claims more frames than its buffer holds exports the
+    // buffer and reads nothing past it.
     ZantWAVClearError();
     loop.m_cInfo.m_dwSampleLength = 0xFFFFFFFFu;
-    EXPECT_FALSE(WAVIO(Path("huge.wav").c_str(), kUnitRate).Save(loop));
-    EXPECT_EQ(Error(), "Failed to convert sample rate");
+    ASSERT_TRUE(WAVIO(Path("huge.wav").c_str(), kUnitRate).Save(loop)) << Error();
+    EXPECT_NEAR(std::stod(soxtool::Soxi("-s", Path("huge.wav"))), loop.m_cInfo.m_dwBufferLength * 44100.0 / 48000.0, 2.0);
 }
 
 TEST_F(WAVIOTest, AShortWriteIsReported)

@@ -3,8 +3,6 @@
 
 namespace {
 
-const stCustomGroup kDefaultCustom = {{4, 8, 16, 16, 32, 64}};
-
 class ProgramRecordsXML : public ProgramFileTest {
 protected:
     std::string Save(const CProgramFile& program, const std::string& name)
@@ -66,7 +64,7 @@ TEST_F(ProgramRecordsXML, RefusesTheSampleDataAFullLoadRefuses)
     } cases[] = {
         {"data shorter than the frames", SetValue(xml, "SampleLength", 1, "<integer>1001</integer>"), "needs 4004"},
         {"data longer than the frames", SetValue(xml, "SampleLength", 1, "<integer>999</integer>"), "needs 3996"},
-        {"no data for a loop with samples", SetValue(xml, "SampleData", 1, "<data/>"), "fewer than 1000 frames"},
+        {"no data for a loop with samples", SetValue(xml, "SampleData", 1, "<data/>"), "loop B claims 1000 frames but holds no sample data"},
         {"a character outside base64", ReplaceFirst(xml, b64, b64.substr(0, 39) + "*"), "not base64"},
         {"more frames than the loop's memory", SetValue(xml, "SampleLength", 1, "<integer>40801</integer>"),
          "holds 40801 frames"},

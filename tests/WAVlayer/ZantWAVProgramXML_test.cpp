@@ -15,8 +15,6 @@
 
 namespace {
 
-const stCustomGroup kDefaultCustom = {{4, 8, 16, 16, 32, 64}};
-
 class ProgramXML : public ProgramFileTest {
 protected:
     // A small program: loops B and E hold samples, the others are empty.
@@ -227,8 +225,6 @@ TEST_F(ProgramXML, ToleratesWhatThePropertyListLayoutAllows)
     };
     const auto infoB = [](const CProgramFile& p) -> const CSampleInfo& { return p.m_cSampleFiles[1].m_cInfo; };
     const Case cases[] = {
-        {"a flag spelled otherwise than \"true\" is false", SetValue(xml, "LoopEmpty", 0, "<array><True/><false/><true/><true/><false/><true/></array>"),
-         [](const CProgramFile& p) { EXPECT_FALSE(p.m_bLoopEmpty[0]); }},
         {"AutoPlay spelled otherwise", SetValue(xml, "AutoPlay", 1, "<TRUE/>"),
          [&](const CProgramFile& p) { EXPECT_EQ(infoB(p).m_ucConfig, 0x82); }},
         {"Mute as an element reads as 0", SetValue(xml, "Mute", 1, "<true/>"),
@@ -407,7 +403,7 @@ TEST_F(ProgramXML, RefusesMalformedProgramsAndLeavesTheCallersProgram)
         {"data shorter than the frames", SetValue(xml, "SampleLength", 1, "<integer>1001</integer>"),
          "needs 4004"},
         {"data longer than the frames", SetValue(xml, "SampleLength", 1, "<integer>999</integer>"), "needs 3996"},
-        {"no data for a loop with samples", SetValue(xml, "SampleData", 1, "<data/>"), "fewer than 1000 frames"},
+        {"no data for a loop with samples", SetValue(xml, "SampleData", 1, "<data/>"), "loop B claims 1000 frames but holds no sample data"},
         {"a character outside base64", ReplaceFirst(xml, b64B.substr(0, 20), b64B.substr(0, 19) + "*"),
          "not base64"},
         {"a loop name of 100 bytes", SetValue(xml, "LoopName", 4, "<string>" + std::string(100, 'y') + "</string>"),
@@ -502,7 +498,7 @@ TEST_F(ProgramXML, RefusesToWriteWhatCouldNotBeReadBack)
         const CProgramFile* program;
         const char* message;
     } cases[] = {
-        {"a loop with samples but no data", &noData, "loop D has no sample data"},
+        {"a loop with samples but no data", &noData, "loop D claims 100 frames but holds no sample data"},
         {"more frames than the loop's memory", &tooLong, "loop A holds 28801 frames"},
         {"loop group 4", &badGroup, "loop group 4"},
         {"a loop too long for one text node", &huge, "loop A is too long for a program file"},

@@ -7,8 +7,6 @@
 
 namespace {
 
-const stCustomGroup kDefaultCustom = {{4, 8, 16, 16, 32, 64}};
-
 class RewriteXML : public ProgramFileTest {
 protected:
     CProgramFile& Program()

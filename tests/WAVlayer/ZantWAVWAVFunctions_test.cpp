@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "CProgramFile.h"
+#include "LoopHelpers.h"
 #include "SoxTool.h"
 #include "ZantWAV.h"
 
@@ -40,16 +41,7 @@ protected:
 
 
     // A loop of q beat quarters whose memory is exactly its BufferLength.
-    CSampleFile& Loop(uint16_t beatQuarters)
-    {
-        const uint32_t frames = CProgramFile::BufferLengthFor(beatQuarters);
-        m_memory.assign(static_cast<std::size_t>(frames) * 2, 0);
-        m_loop = CSampleFile();
-        m_loop.m_cInfo.m_wNumBeatQuarters = beatQuarters;
-        m_loop.m_cInfo.m_dwBufferLength = frames;
-        m_loop.m_pSampleData = m_memory.data();
-        return m_loop;
-    }
+    CSampleFile& Loop(uint16_t beatQuarters) { return MakeLoop(m_loop, m_memory, beatQuarters); }
 
     // Numbers every frame of the loop's memory, so a rotation can be read
     // back from the first frame.

@@ -59,13 +59,17 @@ TEST(LoopRecord, EveryFieldSitsAtItsOffset)
     for (int i = 0; i < 100; ++i) {
         EXPECT_EQ(b[i], 'n');
     }
-    struct Field { std::size_t offset; uint32_t value; int size; };
+    struct Field {
+        std::size_t offset;
+        uint32_t value;
+        int size;
+    };
     const Field fields[] = {
-        {100, 0x11223344, 4}, {104, 0, 1}, {105, 5, 2}, {107, 2, 2}, {109, 0x0102, 2},
-        {111, 0x0304, 2}, {113, 0x0506, 2}, {115, 0x0708, 2}, {117, 0x090A, 2},
-        {119, 0x0B0C0D0E, 4}, {123, 0x0F101112, 4}, {127, 0x13, 1}, {128, 0x11223344, 4},
-        {132, 0x14151617, 4}, {136, 0x85, 1}, {137, 0x1819, 2}, {139, 0x2021, 2},
-        {141, 0x2223, 2}, {143, 0x2425, 2}, {145, 0x2627, 2}, {147, 0x2829, 2}, {149, 0x2A2B, 2},
+        {100, 0x11223344, 4}, {104, 0, 1},      {105, 5, 2},          {107, 2, 2},          {109, 0x0102, 2},
+        {111, 0x0304, 2},     {113, 0x0506, 2}, {115, 0x0708, 2},     {117, 0x090A, 2},     {119, 0x0B0C0D0E, 4},
+        {123, 0x0F101112, 4}, {127, 0x13, 1},   {128, 0x11223344, 4}, {132, 0x14151617, 4}, {136, 0x85, 1},
+        {137, 0x1819, 2},     {139, 0x2021, 2}, {141, 0x2223, 2},     {143, 0x2425, 2},     {145, 0x2627, 2},
+        {147, 0x2829, 2},     {149, 0x2A2B, 2},
     };
     for (const Field& f : fields) {
         uint32_t got = f.size == 1 ? b[f.offset] : f.size == 2 ? At<uint16_t>(b, f.offset) : At<uint32_t>(b, f.offset);
@@ -146,7 +150,12 @@ TEST(LoopRecord, SecondSampleLengthWins)
 
 TEST(LoopRecord, RefusesRecordsThatDoNotFitOrNameNoLoop)
 {
-    struct Refusal { const char* what; std::size_t keep; std::size_t offset; uint16_t value; };
+    struct Refusal {
+        const char* what;
+        std::size_t keep;
+        std::size_t offset;
+        uint16_t value;
+    };
     const Refusal cases[] = {
         {"empty buffer", 0, 0, 0},
         {"cut before config", 136, 0, 0},
@@ -252,8 +261,7 @@ TEST(ProgramRecords, SixRecordsRoundTrip)
     const bool empty[6] = {true, false, true, true, false, true};
     for (int n = 0; n < 6; ++n) {
         EXPECT_EQ(read.m_bLoopEmpty[n], empty[n]);
-        EXPECT_EQ(read.GetSampleFile(n).m_cInfo.m_wNumBeatQuarters,
-                  CProgramFile::m_cnLoopLengths[1][n]);
+        EXPECT_EQ(read.GetSampleFile(n).m_cInfo.m_wNumBeatQuarters, CProgramFile::m_cnLoopLengths[1][n]);
     }
     EXPECT_STREQ(read.GetSampleFile(4).m_cInfo.m_szLoopName, "loop 4");
     EXPECT_EQ(read.GetSampleFile(4).m_cInfo.m_dwSampleLength, 5000u);
@@ -355,8 +363,19 @@ TEST(SampleFileInit, KeepsItsBounds)
         {"volume 23", [](CSampleInfo& i) { i.m_wVolume = 23; }, false},
         {"sample longer than buffer", [](CSampleInfo& i) { i.m_dwSampleLength = 60001; }, false},
         {"no sample in a full loop", [](CSampleInfo& i) { i.m_dwSampleLength = 0; }, false},
-        {"empty loop without sample", [](CSampleInfo& i) { i.m_dwSampleLength = 0; i.m_ucEmpty = 1; }, true},
-        {"buffer 0", [](CSampleInfo& i) { i.m_dwBufferLength = 0; i.m_dwSampleLength = 0; i.m_ucEmpty = 1; }, false},
+        {"empty loop without sample",
+         [](CSampleInfo& i) {
+             i.m_dwSampleLength = 0;
+             i.m_ucEmpty = 1;
+         },
+         true},
+        {"buffer 0",
+         [](CSampleInfo& i) {
+             i.m_dwBufferLength = 0;
+             i.m_dwSampleLength = 0;
+             i.m_ucEmpty = 1;
+         },
+         false},
         {"buffer above 3,072,000", [](CSampleInfo& i) { i.m_dwBufferLength = 3072001; }, false},
     };
     for (const InitCase& c : cases) {

@@ -40,7 +40,10 @@ TEST(CSampleMemoryAllocator, LaysGroup2OutSliceAfterSlice)
 
 TEST(CSampleMemoryAllocator, CustomLengthsUpTo351BeatQuartersFit)
 {
-    struct Case { stCustomGroup custom; bool fits; };
+    struct Case {
+        stCustomGroup custom;
+        bool fits;
+    };
     const Case cases[] = {
         {stCustomGroup{{1, 1, 1, 1, 91, 256}}, true},   // 351
         {stCustomGroup{{1, 1, 1, 1, 92, 256}}, false},  // 352
@@ -166,5 +169,30 @@ TEST(CSampleMemoryAllocator, InitOnTheBlockItOwnsKeepsIt)
     copy.GetSampleFile(5).m_pSampleData[0] = 5;  // still alive: ASan would report a use after free
     EXPECT_EQ(owner.GetBlock(), copy.GetSampleFile(0).m_pSampleData);
 }  // the owner frees it once
+
+}  // namespace
+
+namespace {
+
+TEST(CSampleMemoryAllocator, ReLayingOutASharedBlockFreesItOnceWhateverTheLengthsSay)
+{
+    // The group changed after the layout and loop A was emptied, so neither
+    // the loops' lengths nor their buffer lengths say where the slices lie:
+    // only their addresses do. The others point inside the block and must
+    // not be freed on their own.
+    CProgramFile program = ProgramInGroup(0);
+    {
+        CSampleMemoryAllocator first(program);
+        ASSERT_TRUE(first.Alloc(false, true));
+    }
+    program.GetSampleFile(2).m_pSampleData[0] = 77;
+    program.GetSampleFile(2).m_cInfo.m_dwSampleLength = 1;
+    program.SetLoopGroup(2, stCustomGroup{{4, 8, 16, 16, 32, 64}});
+    program.EraseSample(0);
+    CSampleMemoryAllocator second(program);
+    second.Alloc(true, true);
+    EXPECT_EQ(program.GetSampleFile(2).m_pSampleData[0], 77);
+    CSampleMemoryAllocator::FreeSampleData(program);
+}
 
 }  // namespace

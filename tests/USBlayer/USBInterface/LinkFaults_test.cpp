@@ -12,15 +12,15 @@
 namespace {
 
 struct FaultCase {
-  const char* name;
-  UnitFault fault;
-  int count;
-  int parameter;
-  int result;            // of the transaction
-  size_t answers;        // frames the responder got
-  int naks_from_pc;      // NAKs the unit received
-  int unit_resends;
-  const char* trace;     // must appear in the error and state trace ("" for none)
+    const char* name;
+    UnitFault fault;
+    int count;
+    int parameter;
+    int result;        // of the transaction
+    size_t answers;    // frames the responder got
+    int naks_from_pc;  // NAKs the unit received
+    int unit_resends;
+    const char* trace;  // must appear in the error and state trace ("" for none)
 };
 
 const FaultCase kCases[] = {
@@ -47,49 +47,51 @@ const FaultCase kCases[] = {
 
 class LinkFault : public ::testing::TestWithParam<FaultCase> {};
 
-TEST_P(LinkFault, IsRepairedOrReported) {
-  const FaultCase& c = GetParam();
-  LinkRig rig;
-  ScriptedUnit script;
-  script.answers[REQ_FLASH_USAGE_PERCENT] = {Frame(RESP_FLASH_USAGE_PERCENT, 37)};
-  rig.unit->set_handler(&script);
-  ASSERT_EQ(rig.link.reset_interface(), 0);
+TEST_P(LinkFault, IsRepairedOrReported)
+{
+    const FaultCase& c = GetParam();
+    LinkRig rig;
+    ScriptedUnit script;
+    script.answers[REQ_FLASH_USAGE_PERCENT] = {Frame(RESP_FLASH_USAGE_PERCENT, 37)};
+    rig.unit->set_handler(&script);
+    ASSERT_EQ(rig.link.reset_interface(), 0);
 
-  rig.unit->inject(c.fault, c.count, c.parameter);
-  TraceCapture trace(DEBUG_ERRORS | DEBUG_LINK_STATE);
-  rig.link.encode(REQ_FLASH_USAGE_PERCENT, 0, 0, Serialisable::Null, false);
-  RecordingResponder responder(RESP_FLASH_USAGE_PERCENT);
-  EXPECT_EQ(rig.link.transact(responder), c.result);
-  EXPECT_EQ(USBErrors_get_error(), c.result);
-  EXPECT_EQ(rig.unit->armed(c.fault), 0);
-  ASSERT_EQ(responder.frames.size(), c.answers);
-  if (c.answers == 1) {
-    EXPECT_EQ(responder.frames[0].prog, 37);
-  }
-  EXPECT_EQ(rig.unit->stats().naks_received, c.naks_from_pc);
-  EXPECT_EQ(rig.unit->stats().resends, c.unit_resends);
-  EXPECT_NE(trace.text().find(c.trace), std::string::npos) << trace.text();
+    rig.unit->inject(c.fault, c.count, c.parameter);
+    TraceCapture trace(DEBUG_ERRORS | DEBUG_LINK_STATE);
+    rig.link.encode(REQ_FLASH_USAGE_PERCENT, 0, 0, Serialisable::Null, false);
+    RecordingResponder responder(RESP_FLASH_USAGE_PERCENT);
+    EXPECT_EQ(rig.link.transact(responder), c.result);
+    EXPECT_EQ(USBErrors_get_error(), c.result);
+    EXPECT_EQ(rig.unit->armed(c.fault), 0);
+    ASSERT_EQ(responder.frames.size(), c.answers);
+    if (c.answers == 1) {
+        EXPECT_EQ(responder.frames[0].prog, 37);
+    }
+    EXPECT_EQ(rig.unit->stats().naks_received, c.naks_from_pc);
+    EXPECT_EQ(rig.unit->stats().resends, c.unit_resends);
+    EXPECT_NE(trace.text().find(c.trace), std::string::npos) << trace.text();
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryFault, LinkFault, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<FaultCase>& info) { return info.param.name; });
 
-TEST(LinkFaultRepeat, RepeatedFrameIsNeitherAcknowledgedNorPassedOn) {
-  LinkRig rig;
-  ScriptedUnit script;
-  script.answers[REQ_ERASE_ALL] = {Frame(RESP_ERASE_ALL, 10), Frame(RESP_ERASE_ALL, 100)};
-  rig.unit->set_handler(&script);
-  ASSERT_EQ(rig.link.reset_interface(), 0);
-  rig.unit->inject(UnitFault::RepeatFrame, 2);
-  TraceCapture trace(DEBUG_FRAME_SENT);
-  rig.link.encode(REQ_ERASE_ALL, 0, 0, Serialisable::Null, false);
-  RecordingResponder responder(RESP_ERASE_ALL);
-  EXPECT_EQ(rig.link.transact(responder), 0);
-  ASSERT_EQ(responder.frames.size(), 2u);
-  EXPECT_EQ(responder.frames[1].prog, 100);
-  // One ACK for each of the two frames, none for the copies.
-  EXPECT_EQ(trace.text(), "<=\n    0: F1 00 41 00 00 00 00 41 F2\n<=\n    0: F3 00 74\n<=\n    0: F3 01 75\n");
-  EXPECT_EQ(rig.unit->stats().frames_acked, 2);
+TEST(LinkFaultRepeat, RepeatedFrameIsNeitherAcknowledgedNorPassedOn)
+{
+    LinkRig rig;
+    ScriptedUnit script;
+    script.answers[REQ_ERASE_ALL] = {Frame(RESP_ERASE_ALL, 10), Frame(RESP_ERASE_ALL, 100)};
+    rig.unit->set_handler(&script);
+    ASSERT_EQ(rig.link.reset_interface(), 0);
+    rig.unit->inject(UnitFault::RepeatFrame, 2);
+    TraceCapture trace(DEBUG_FRAME_SENT);
+    rig.link.encode(REQ_ERASE_ALL, 0, 0, Serialisable::Null, false);
+    RecordingResponder responder(RESP_ERASE_ALL);
+    EXPECT_EQ(rig.link.transact(responder), 0);
+    ASSERT_EQ(responder.frames.size(), 2u);
+    EXPECT_EQ(responder.frames[1].prog, 100);
+    // One ACK for each of the two frames, none for the copies.
+    EXPECT_EQ(trace.text(), "<=\n    0: F1 00 41 00 00 00 00 41 F2\n<=\n    0: F3 00 74\n<=\n    0: F3 01 75\n");
+    EXPECT_EQ(rig.unit->stats().frames_acked, 2);
 }
 
 }  // namespace

@@ -208,4 +208,19 @@ TEST_F(PCDirCursor, StandsOnTheItemOfATreeEvent)
     EXPECT_FALSE(wxFileName::FileExists(scratch.Path("good.wav")));
 }
 
+TEST_F(PCDirCursor, AnEventOfAnotherControlLeavesTheCursorNowhere)
+{
+    dir->SetPath(scratch.Path("good.wav"));
+    wxTreeEvent event(wxEVT_TREE_SEL_CHANGED, dir->GetTreeCtrl(), dir->GetTreeCtrl()->GetSelection());
+    event.SetEventObject(dir);
+    PCDirUtils cursor(event);
+    EXPECT_EQ(cursor.GetTreeCtrl(), nullptr);
+    EXPECT_FALSE(cursor.GetId().IsOk());
+    EXPECT_FALSE(cursor.IsOk());
+    cursor.Select();
+    cursor.Refresh();
+    EXPECT_FALSE(cursor.Delete());
+    EXPECT_TRUE(wxFileName::FileExists(scratch.Path("good.wav")));
+}
+
 }  // namespace

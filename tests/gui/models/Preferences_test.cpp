@@ -4,6 +4,8 @@
 #include <map>
 #include <memory>
 #include <random>
+#include <set>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -12,6 +14,8 @@
 #include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/utils.h>
+
+#include "PreferenceKeys.h"
 
 namespace {
 
@@ -67,6 +71,21 @@ TEST_F(PreferencesTest, LivesInTheUsersConfigurationFolder)
     prefs->WriteBool("/Playing", false);
     EXPECT_TRUE(wxFileExists(Preferences::ConfigFilePath()));
     EXPECT_EQ(wxConfigBase::Get(false)->GetAppName(), "VTProArranger");
+}
+
+TEST_F(PreferencesTest, EveryKeyIsAbsoluteAndSpelledOnce)
+{
+    std::set<std::string> seen;
+    for (const char* key : PreferenceKeys::ALL) {
+        EXPECT_EQ(key[0], '/') << key;
+        EXPECT_TRUE(seen.insert(key).second) << key;
+    }
+    // The store's first line is the version entry the header names.
+    EXPECT_EQ(prefs->ReadInt(PreferenceKeys::CONFIG_VERSION, 0), PreferenceKeys::CONFIG_VERSION_VALUE);
+    const wxColour background =
+        prefs->ReadColour(PreferenceKeys::BACKGROUND_COLOUR, PreferenceKeys::BACKGROUND_COLOUR_DEFAULT);
+    EXPECT_EQ(background, wxColour(0, 0, 64));
+    EXPECT_EQ(prefs->ReadInt(PreferenceKeys::SELECTED_PROGRAM_HW, PreferenceKeys::SELECTED_PROGRAM_HW_DEFAULT), -1);
 }
 
 TEST_F(PreferencesTest, DefaultsWhenNothingIsStored)

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include <wx/dir.h>
 #include <wx/imaglist.h>
 #include <wx/stdpaths.h>
 
@@ -191,12 +192,15 @@ TEST_F(ProTreeBuilding, ArrangerListsTheDirectSubFoldersAndTheirProgramFiles)
     cursor.UpdateTree(wxFileName::DirName(scratch.Path()));
 
     EXPECT_EQ(window.Labels(Root()), (Labels{"A list", "B list"}));
+    // P-06.vtp and dup.vtp both hold program 5: the file named after the
+    // number is shown.
     EXPECT_EQ(window.Labels(Playlist(0)), Labels{"P-06"});
-    EXPECT_EQ(window.Labels(window.Child(Playlist(0), 0)), Labels{"C: Listed last"});
+    EXPECT_EQ(window.Labels(window.Child(Playlist(0), 0)), Labels{"A: Listed first"});
     EXPECT_EQ(window.Labels(Playlist(1)), (Labels{"P-01", "P-08"}));
     EXPECT_EQ(window.Labels(window.Child(Playlist(1), 1)), Labels{"A: Seventh"});
     EXPECT_TRUE(window.tree->IsExpanded(Playlist(1)));
-    EXPECT_EQ(cursor.Init(scratch.Path("B list"), 7).GetProgramXMLPath(), scratch.Path("B list/P-08.vtp"));
+    // A program's file is the one it was read from.
+    EXPECT_EQ(cursor.Init(scratch.Path("B list"), 7).GetProgramXMLPath(), scratch.Path("B list/first.vtp"));
 
     // The records are those a full load gives, without sample data.
     CProgramFile full;
@@ -212,6 +216,138 @@ TEST_F(ProTreeBuilding, ArrangerListsTheDirectSubFoldersAndTheirProgramFiles)
         EXPECT_EQ(shown.GetSampleFile(n).m_pSampleData, nullptr);
     }
     CSampleMemoryAllocator::FreeSampleData(full);
+}
+
+TEST_F(ProTreeBuilding, AProgramKnowsTheFileItWasReadFrom)
+{
+    // backup.vtp holds program 4 (P-05); LOAD, duplicate, renumber, delete
+    // and the loop settings must act on that file, not on a P-05.vtp.
+    scratch.MakeDir("Set");
+    WriteProgramFile(scratch.Path("Set/backup.vtp"), 4, {{0, "Kick"}, {1, "Bass"}});
+    ProTreeUtils cursor(window.tree);
+    wxArrayString problems;
+    cursor.UpdateTree(wxFileName::DirName(scratch.Path()), &problems);
+    EXPECT_TRUE(problems.empty());
+    EXPECT_EQ(window.Labels(Playlist(0)), Labels{"P-05"});
+    cursor.Init(scratch.Path("Set"), 4);
+    EXPECT_EQ(cursor.GetProgramXMLPath(), scratch.Path("Set/backup.vtp"));
+    EXPECT_EQ(cursor.Init(scratch.Path("Set"), 4, 1).GetProgramXMLPath(), scratch.Path("Set/backup.vtp"));
+    // Loops live in the program's P-NN folder whatever its file is called.
+    EXPECT_EQ(cursor.GetSampleWAVPath(), scratch.Path("Set/P-05/Bass.wav"));
+
+    // Re-filled from another file, the item takes that file; a program
+    // added without a file (about to be written) gets its P-NN.vtp.
+    CProgramFile again = MakeProgram(4, {{2, "Pad"}});
+    cursor.Init(scratch.Path("Set")).AddProgram(again, nullptr, scratch.Path("Set/other.vtp"));
+    EXPECT_EQ(cursor.Init(scratch.Path("Set"), 4).GetProgramXMLPath(), scratch.Path("Set/other.vtp"));
+    CProgramFile fresh = MakeProgram(6, {{0, "New"}});
+    cursor.Init(scratch.Path("Set")).AddProgram(fresh, nullptr);
+    EXPECT_EQ(cursor.Init(scratch.Path("Set"), 6).GetProgramXMLPath(), scratch.Path("Set/P-07.vtp"));
+    // The unit's programs have no file of their own.
+    BuildUnitTree(window.tree, {MakeProgram(4, {{0, "Kick"}})});
+    EXPECT_EQ(cursor.Init(4).GetProgramXMLPath(), "Vortel Pro/P-05.vtp");
+}
+
+TEST_F(ProTreeBuilding, OneFilePerProgramNumberIsShownAndTheOthersAreReported)
+{
+    scratch.MakeDir("Set");
+    // Listed before P-05.vtp, yet the file named after the number wins.
+    WriteProgramFile(scratch.Path("Set/A backup.vtp"), 4, {{0, "From the backup"}});
+    WriteProgramFile(scratch.Path("Set/P-05.vtp"), 4, {{0, "Own file"}});
+    // Neither named after 9: the first listed is shown.
+    WriteProgramFile(scratch.Path("Set/x1.vtp"), 9, {{0, "First"}});
+    WriteProgramFile(scratch.Path("Set/x2.vtp"), 9, {{0, "Second"}});
+    ProTreeUtils cursor(window.tree);
+    wxArrayString problems;
+    cursor.UpdateTree(wxFileName::DirName(scratch.Path()), &problems);
+
+    EXPECT_EQ(window.Labels(Playlist(0)), (Labels{"P-05", "P-10"}));
+    EXPECT_EQ(window.Labels(window.Child(Playlist(0), 0)), Labels{"A: Own file"});
+    EXPECT_EQ(window.Labels(window.Child(Playlist(0), 1)), Labels{"A: First"});
+    EXPECT_EQ(cursor.Init(scratch.Path("Set"), 4).GetProgramXMLPath(), scratch.Path("Set/P-05.vtp"));
+    EXPECT_EQ(cursor.Init(scratch.Path("Set"), 9).GetProgramXMLPath(), scratch.Path("Set/x1.vtp"));
+    ASSERT_EQ(problems.size(), 2u);
+    EXPECT_EQ(problems[0], scratch.Path("Set/A backup.vtp") + " holds P-05, which " + scratch.Path("Set/P-05.vtp") +
+                               " holds too; only " + scratch.Path("Set/P-05.vtp") + " is shown");
+    EXPECT_TRUE(problems[1].StartsWith(scratch.Path("Set/x2.vtp") + " holds P-10")) << problems[1];
+
+    // Without a list to report to, the tree is the same.
+    cursor.UpdateTree(wxFileName::DirName(scratch.Path()));
+    EXPECT_EQ(window.Labels(Playlist(0)), (Labels{"P-05", "P-10"}));
+}
+
+TEST_F(ProTreeBuilding, AProgramNumberTheUnitCannotHaveIsRefusedForThatFile)
+{
+    scratch.MakeDir("Set");
+    WriteProgramFile(scratch.Path("Set/P-03.vtp"), 2, {{0, "Fine"}});
+    // The library no longer writes such files, so they are made by hand
+    // from a good one.
+    WriteProgramFileNumbered(scratch.Path("Set/P-100.vtp"), 99, {{0, "Too high"}});
+    WriteProgramFileNumbered(scratch.Path("Set/odd.vtp"), 1000, {{0, "Far too high"}});
+    ProTreeUtils cursor(window.tree);
+    wxArrayString problems;
+    cursor.UpdateTree(wxFileName::DirName(scratch.Path()), &problems);
+    EXPECT_EQ(window.Labels(Playlist(0)), Labels{"P-03"});
+    ASSERT_EQ(problems.size(), 2u);
+    EXPECT_EQ(problems[0], scratch.Path("Set/P-100.vtp") +
+                               " cannot be read (Error: program number 99 is not 0 to 98); the file is not shown");
+    EXPECT_TRUE(problems[1].StartsWith(scratch.Path("Set/odd.vtp") + " cannot be read (Error: program number 1000"))
+        << problems[1];
+}
+
+TEST_F(ProTreeBuilding, AFileLeftByACrashedSaveIsNotAProgram)
+{
+    // What an interrupted save leaves: a complete program under the
+    // hidden name it was being written to.
+    scratch.MakeDir("Set");
+    WriteProgramFile(scratch.Path("Set/.P-05.vtp.4242-0.part"), 4, {{0, "Half written"}});
+    ProTreeUtils cursor(window.tree);
+    cursor.UpdateTree(wxFileName::DirName(scratch.Path()));
+    EXPECT_EQ(window.Labels(Root()), Labels{"Set"});
+    EXPECT_EQ(window.tree->GetChildrenCount(Playlist(0)), 0u);
+}
+
+TEST_F(ProTreeBuilding, TheRootMayBeGivenInFileForm)
+{
+    scratch.MakeDir("lists/Set");
+    WriteProgramFile(scratch.Path("lists/Set/P-03.vtp"), 2, {{0, "x"}});
+    for (const wxFileName& root : {wxFileName::DirName(scratch.Path("lists")), wxFileName(scratch.Path("lists")),
+                                   wxFileName(scratch.Path("lists/"))}) {
+        SCOPED_TRACE(root.GetFullPath().utf8_str());
+        ProTreeUtils cursor(window.tree);
+        cursor.UpdateTree(root);
+        EXPECT_EQ(window.Labels(Root()), Labels{"Set"});
+        EXPECT_EQ(cursor.Init(Playlist(0)).GetPlaylistLink(), scratch.Path("lists/Set"));
+    }
+}
+
+TEST_F(ProTreeBuilding, APlaylistWithoutAParentFolderIsRefused)
+{
+    ProTreeUtils cursor(window.tree);
+    const wxString cwd = wxGetCwd();
+    ASSERT_TRUE(wxSetWorkingDirectory(scratch.Path()));
+    for (const char* name : {"Live", ""}) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(cursor.AddPlaylist(wxString(), name).IsOk());
+    }
+    wxSetWorkingDirectory(cwd);
+    EXPECT_FALSE(Root().IsOk() && window.tree->GetChildrenCount(Root()) > 0);
+    wxArrayString made;
+    EXPECT_EQ(wxDir::GetAllFiles(scratch.Path(), &made, "", wxDIR_DIRS | wxDIR_FILES | wxDIR_HIDDEN), 0u);
+    EXPECT_FALSE(wxDirExists(scratch.Path("Live")));
+    EXPECT_FALSE(wxDirExists(scratch.Path("unnamed")));
+    // The unit's playlist needs none.
+    EXPECT_TRUE(cursor.AddPlaylist(wxString(), "Vortel Pro").IsOk());
+}
+
+TEST_F(ProTreeBuilding, LookingUpTheCacheAddsNoEntries)
+{
+    TempPathHash cache;
+    BuildUnitTree(window.tree, {MakeProgram(5, {{0, "A"}, {1, "B"}}), MakeProgram(8, {{2, "C"}})}, &cache);
+    EXPECT_TRUE(cache.empty());
+    ProTreeUtils cursor(window.tree);
+    EXPECT_EQ(Image(cursor.Init(5).GetId()), ProTreeUtils::program_closed_dis);
+    EXPECT_EQ(Image(cursor.Init(8, 2).GetId()), ProTreeUtils::sample_dis);
 }
 
 TEST_F(ProTreeBuilding, AFolderNamedLikeTheUnitIsAPlaylistFolder)

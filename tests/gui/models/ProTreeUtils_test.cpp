@@ -186,6 +186,19 @@ TEST_F(ProTreeCursor, PathsOfAProgramsFilesStayInsideItsFolder)
     }
 }
 
+TEST_F(ProTreeCursor, TwoLoopsNamedAlikeGetFilesOfTheirOwn)
+{
+    ProTreeUtils cursor(window.tree);
+    cursor.Init(cursor.AddPlaylist(scratch.Path(), "Live"));
+    CProgramFile program = MakeProgram(4, {{0, "Bass"}, {1, "Bass"}, {2, "a/b"}, {3, "a_b"}});
+    cursor.AddProgram(program, nullptr);
+    const wxString folder = scratch.Path("Live/P-05");
+    const char* const expected[] = {"Bass.wav", "Bass-B.wav", "a_b.wav", "a_b-D.wav"};
+    for (int loop = 0; loop < 4; ++loop)
+        EXPECT_EQ(cursor.Init(scratch.Path("Live"), 4, loop).GetSampleWAVPath(), folder + "/" + expected[loop])
+            << "loop " << loop;
+}
+
 TEST_F(ProTreeCursor, SelectNearestPicksTheClosestProgramOrLoop)
 {
     struct Case {
@@ -350,6 +363,18 @@ TEST_F(ProTreeCursor, StandsOnTheItemOfATreeEvent)
     ProTreeUtils none(foreign);
     EXPECT_EQ(none.GetTreeCtrl(), nullptr);
     EXPECT_FALSE(none.IsOk());
+
+    // An event of another control that carries an item id: the cursor
+    // stands nowhere, and nothing it does reaches a tree.
+    wxTreeEvent stray(wxEVT_TREE_SEL_CHANGED, window.tree, loop);
+    wxFrame other(nullptr, wxID_ANY, "other");
+    stray.SetEventObject(&other);
+    ProTreeUtils nowhere(stray);
+    EXPECT_FALSE(nowhere.IsOk());
+    nowhere.Select();
+    nowhere.ResetLabel();
+    nowhere.SelectProgramOnly();
+    EXPECT_EQ(nowhere.GetProgramCount(), 0);
 }
 
 }  // namespace

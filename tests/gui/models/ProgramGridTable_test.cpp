@@ -238,6 +238,29 @@ TEST_F(ProgramGridTableTest, GridSeesEditorsAndReadOnlyCells)
     EXPECT_EQ(dynamic_cast<wxGridCellNumberEditor*>(name.get()), nullptr);
 }
 
+TEST_F(ProgramGridTableTest, AttributesHeldForOneCellStayTrueWhileOthersAreAskedFor)
+{
+    // The grid keeps the attribute of the cell it draws or edits while it
+    // asks for those of other cells.
+    Fill(table, 1);
+    for (int col = 0; col < 4; ++col) {
+        SCOPED_TRACE(col);
+        const wxGridCellAttrPtr empty(table.GetAttr(0, col, wxGridCellAttr::Any));
+        const wxGridCellAttrPtr filled(table.GetAttr(1, col, wxGridCellAttr::Any));
+        const wxGridCellAttrPtr emptyAgain(table.GetAttr(2, col, wxGridCellAttr::Any));
+        ASSERT_TRUE(empty && filled && emptyAgain);
+        EXPECT_TRUE(empty->IsReadOnly());
+        EXPECT_FALSE(filled->IsReadOnly());
+        EXPECT_TRUE(emptyAgain->IsReadOnly());
+        // Both kinds use the column's editor.
+        EXPECT_EQ(empty->HasEditor(), filled->HasEditor());
+    }
+    for (int col = 4; col < 7; ++col) {
+        const wxGridCellAttrPtr filled(table.GetAttr(1, col, wxGridCellAttr::Any));
+        EXPECT_TRUE(filled->IsReadOnly()) << col;
+    }
+}
+
 TEST_F(ProgramGridTableTest, VolumeEditorStoresDecibels)
 {
     GridWindow window(table);

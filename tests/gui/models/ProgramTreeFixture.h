@@ -1,5 +1,7 @@
 #pragma once
 
+#include <wx/ffile.h>
+
 // Shared set-up of the program tree tests: a real tree control in a frame,
 // programs with named loops, and program files on disk.
 
@@ -21,32 +23,11 @@
 #include "CSampleMemoryAllocator.h"
 #include "EmptyProgramFile.h"
 #include "ProTreeUtils.h"
+#include "ScratchFolder.h"
 #include "ZantWAV.h"
 
-// A scratch folder for one test, removed with everything in it.
-class ScratchDir {
-public:
-    ScratchDir()
-    {
-        char pattern[] = "/tmp/vtpro_trees_XXXXXX";
-        const char* made = mkdtemp(pattern);
-        EXPECT_NE(made, nullptr);
-        m_path = made ? made : "";
-    }
-    ~ScratchDir() { std::filesystem::remove_all(m_path); }
-    ScratchDir(const ScratchDir&) = delete;
-    ScratchDir& operator=(const ScratchDir&) = delete;
-
-    wxString Path() const { return wxString(m_path); }
-    wxString Path(const wxString& relative) const { return Path() + "/" + relative; }
-    void MakeDir(const wxString& relative) const
-    {
-        std::filesystem::create_directories(std::string(Path(relative).fn_str()));
-    }
-
-private:
-    std::string m_path;
-};
+// The tree tests' scratch folder.
+using ScratchDir = ScratchFolder;
 
 // Loop index and name of a loop that holds samples.
 using LoopNames = std::vector<std::pair<int, std::string>>;
@@ -82,6 +63,26 @@ inline void WriteProgramFile(const wxString& path, int number, const LoopNames& 
     const bool saved = ZantWAVSaveProgramXML(program, path.fn_str());
     CSampleMemoryAllocator::FreeSampleData(program);
     ASSERT_TRUE(saved) << ZantWAVGetLastError();
+}
+
+// A program file holding a number the library refuses to write: written
+// with a good number, then changed in the text.
+inline void WriteProgramFileNumbered(const wxString& path, int number, const LoopNames& loops)
+{
+    WriteProgramFile(path, 0, loops);
+    wxFFile in(path, "rb");
+    wxString text;
+    ASSERT_TRUE(in.ReadAll(&text, wxConvUTF8));
+    in.Close();
+    const wxString key = "<key>ProgramNumber</key>";
+    const int at = text.Find(key);
+    ASSERT_NE(at, wxNOT_FOUND);
+    const wxString from = "<integer>0</integer>";
+    const size_t value = text.find(from, size_t(at));
+    ASSERT_NE(value, wxString::npos);
+    text.replace(value, from.length(), wxString::Format("<integer>%d</integer>", number));
+    wxFFile out(path, "wb");
+    ASSERT_TRUE(out.Write(text, wxConvUTF8));
 }
 
 // A frame with one tree control styled as the browser panes style theirs

@@ -120,6 +120,21 @@ TEST_F(TempPathTest, TheRunFolderStaysUntilDeleteAll)
     EXPECT_TRUE(wxDirExists(next));
 }
 
+TEST_F(TempPathTest, ARemovedRunFolderIsMadeAgain)
+{
+    const wxString run = TempPath::GetTempPathDir();
+    ASSERT_TRUE(wxFileName::Rmdir(run, wxPATH_RMDIR_RECURSIVE));
+    // A new object can keep its files again.
+    TempPath path;
+    const wxString xml = path.GetXMLPath();
+    ASSERT_FALSE(xml.empty());
+    EXPECT_TRUE(wxDirExists(wxFileName(xml).GetPath()));
+    Touch(xml);
+    EXPECT_TRUE(path.XMLFileExists());
+    EXPECT_TRUE(wxDirExists(TempPath::GetTempPathDir()));
+    EXPECT_EQ(ModeOf(TempPath::GetTempPathDir()), 0700);
+}
+
 TEST_F(TempPathTest, LogAndBinLieBesideTheCacheAndSurviveIt)
 {
     const wxString vendor = TempPath::GetVendorDir();
@@ -220,6 +235,19 @@ TEST_F(DirTraverserAllTest, RemovesLinksWithoutFollowingThem)
                                     wxFILE_EXISTS_NO_FOLLOW | wxFILE_EXISTS_ANY));
     EXPECT_TRUE(wxFileExists(root + "/outside/keep/precious"));
     EXPECT_TRUE(wxFileExists(root + "/outside/file"));
+}
+
+TEST_F(DirTraverserAllTest, AFolderArgumentThatIsNotARealFolderIsRefused)
+{
+    // A playlist whose folder is a link to another folder: deleting the
+    // playlist must not empty the folder the link points to.
+    ASSERT_EQ(symlink((root + "/outside").fn_str(), (root + "/P-05").fn_str()), 0);
+    EXPECT_FALSE(wxDirTraverserAll::DeleteAll(root + "/P-05"));
+    EXPECT_FALSE(wxDirTraverserAll::DeleteAll(root + "/P-05/"));
+    EXPECT_FALSE(wxDirTraverserAll::DeleteAll(root + "/outside/file"));
+    EXPECT_TRUE(wxFileExists(root + "/outside/keep/precious"));
+    EXPECT_TRUE(wxFileExists(root + "/outside/file"));
+    EXPECT_TRUE(wxFileName::Exists(root + "/P-05", wxFILE_EXISTS_NO_FOLLOW | wxFILE_EXISTS_SYMLINK));
 }
 
 TEST_F(DirTraverserAllTest, AFileThatStaysMakesItFalseButTheRestGoes)

@@ -5,7 +5,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <sys/inotify.h>
 #include <sys/resource.h>
+#include <unistd.h>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -14,8 +18,10 @@
 #include <wx/ffile.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
+#include <wx/translation.h>
 
 #include "CProgramFile.h"
+#include "ComposerConstants.h"
 #include "CSampleMemoryAllocator.h"
 #include "ZantWAV.h"
 
@@ -380,6 +386,162 @@ TEST_F(ExportTest, AFailedSaveKeepsTheGoodFile)
         wxArrayString left;
         wxDir::GetAllFiles(dir, &left, "*.part", wxDIR_FILES | wxDIR_HIDDEN);
         EXPECT_TRUE(left.empty());
+    }
+}
+
+TEST_F(ExportTest, AnEmptyPathSkipsItsLoopAndAWrongCountWritesNothing)
+{
+    wxArrayString paths = Paths();
+    paths[0].clear();
+    EXPECT_TRUE(VTProUtils::ExportSampleWAVs(program, paths, 63, true));
+    wxArrayString written;
+    wxDir::GetAllFiles(dir, &written, "", wxDIR_FILES | wxDIR_HIDDEN);
+    EXPECT_EQ(written, wxArrayString(1, &paths[2]));
+    wxRemoveFile(paths[2]);
+
+    for (size_t count : {0u, 5u, 7u}) {
+        SCOPED_TRACE(count);
+        wxArrayString wrong = Paths();
+        wrong.resize(count, dir + "/extra.wav");
+        EXPECT_FALSE(VTProUtils::ExportSampleWAVs(program, wrong, 63, true));
+        written.clear();
+        wxDir::GetAllFiles(dir, &written, "", wxDIR_FILES | wxDIR_HIDDEN);
+        EXPECT_TRUE(written.empty());
+    }
+}
+
+// The names of the entries made in the folder (created or moved in) while
+// save runs.
+std::vector<std::string> NamesMadeDuring(const wxString& folder, const std::function<bool()>& save)
+{
+    std::vector<std::string> names;
+    const int fd = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (fd < 0 || inotify_add_watch(fd, folder.fn_str(), IN_CREATE | IN_MOVED_TO) < 0) {
+        ADD_FAILURE() << "cannot watch " << folder.utf8_str();
+        return names;
+    }
+    EXPECT_TRUE(save());
+    alignas(inotify_event) char buffer[16 * 1024];
+    for (ssize_t got; (got = read(fd, buffer, sizeof buffer)) > 0;) {
+        for (char* at = buffer; at < buffer + got;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(at);
+            if (event->len > 0)
+                names.emplace_back(event->name);
+            at += sizeof(inotify_event) + event->len;
+        }
+    }
+    close(fd);
+    return names;
+}
+
+TEST_F(ExportTest, FilesBeingWrittenHaveHiddenNames)
+{
+    // A crash during a save leaves the file being written behind; a hidden
+    // name keeps the arranger and the file browser from taking it for a
+    // program or a loop.
+    const wxString programPath = dir + "/P-05.vtp";
+    const wxArrayString wavPaths = Paths();
+    const std::pair<wxString, std::function<bool()>> cases[] = {
+        {programPath, [&] { return VTProUtils::ExportProgramXML(program, programPath); }},
+        {wavPaths[0], [&] { return VTProUtils::ExportSampleWAVs(program, wavPaths, 1, true); }},
+    };
+    for (const auto& [path, save] : cases) {
+        SCOPED_TRACE(path.utf8_str());
+        const std::string final = std::string(wxFileName(path).GetFullName().utf8_str());
+        const std::vector<std::string> names = NamesMadeDuring(dir, save);
+        EXPECT_NE(std::find(names.begin(), names.end(), final), names.end());
+        size_t temporaries = 0;
+        for (const std::string& name : names) {
+            if (name == final)
+                continue;
+            ++temporaries;
+            EXPECT_EQ(name[0], '.') << name;
+        }
+        EXPECT_GT(temporaries, 0u);
+    }
+}
+
+// A message catalogue in the .mo format, made in memory, active while the
+// object lives: texts looked up from now on are translated, those looked
+// up at start-up (the composer's tables) are not.
+class ScopedTranslation {
+public:
+    explicit ScopedTranslation(const std::vector<std::pair<std::string, std::string>>& entries)
+    {
+        auto* translations = new wxTranslations;
+        wxTranslations::Set(translations);
+        translations->SetLoader(new Loader(Catalogue(entries)));
+        translations->SetLanguage("de");
+        EXPECT_TRUE(translations->AddCatalog("vtpro-test"));
+    }
+    ~ScopedTranslation() { wxTranslations::Set(nullptr); }
+    ScopedTranslation(const ScopedTranslation&) = delete;
+    ScopedTranslation& operator=(const ScopedTranslation&) = delete;
+
+private:
+    class Loader : public wxTranslationsLoader {
+    public:
+        explicit Loader(std::string data) : m_data(std::move(data)) {}
+        wxMsgCatalog* LoadCatalog(const wxString& domain, const wxString&) override
+        {
+            return wxMsgCatalog::CreateFromData(wxScopedCharBuffer::CreateNonOwned(m_data.data(), m_data.size()),
+                                                domain);
+        }
+        wxArrayString GetAvailableTranslations(const wxString&) const override { return wxArrayString(1, "de"); }
+
+    private:
+        std::string m_data;
+    };
+
+    static void Put32(std::string& out, size_t at, uint32_t value)
+    {
+        for (int i = 0; i < 4; ++i)
+            out[at + size_t(i)] = char((value >> (8 * i)) & 0xFF);
+    }
+
+    static std::string Catalogue(std::vector<std::pair<std::string, std::string>> entries)
+    {
+        entries.insert(entries.begin(), {"", "Content-Type: text/plain; charset=UTF-8\n"});
+        const size_t n = entries.size();
+        const size_t originals = 28;
+        const size_t translations = originals + 8 * n;
+        std::string out(translations + 8 * n, '\0');
+        Put32(out, 0, 0x950412de);
+        Put32(out, 8, uint32_t(n));
+        Put32(out, 12, uint32_t(originals));
+        Put32(out, 16, uint32_t(translations));
+        for (size_t i = 0; i < n; ++i) {
+            const std::string* texts[2] = {&entries[i].first, &entries[i].second};
+            const size_t tables[2] = {originals, translations};
+            for (int k = 0; k < 2; ++k) {
+                Put32(out, tables[k] + 8 * i, uint32_t(texts[k]->size()));
+                Put32(out, tables[k] + 8 * i + 4, uint32_t(out.size()));
+                out += *texts[k];
+                out += '\0';
+            }
+        }
+        return out;
+    }
+};
+
+TEST(VTProUtilsTest, ChoiceTextsReadBackThroughTheirTablesUnderATranslation)
+{
+    ScopedTranslation german({{"play", "abspielen"},
+                              {"mute", "stumm"},
+                              {"cyclic", "zyklisch"},
+                              {"restart", "neu"},
+                              {"one-shot", "einmal"}});
+    ASSERT_EQ(wxGetTranslation("play"), "abspielen");
+    // The grid's choice editors offer the tables' texts; what they hand
+    // back must read as the value it stands for, and the value's text must
+    // be one the editor offers.
+    EXPECT_TRUE(VTProUtils::String2AutoPlay(PLAY_MODES[0]));
+    EXPECT_FALSE(VTProUtils::String2AutoPlay(PLAY_MODES[1]));
+    EXPECT_EQ(VTProUtils::AutoPlay2String(true), PLAY_MODES[0]);
+    EXPECT_EQ(VTProUtils::AutoPlay2String(false), PLAY_MODES[1]);
+    for (unsigned mode = 0; mode < 3; ++mode) {
+        EXPECT_EQ(VTProUtils::String2LoopMode(LOOP_MODES[mode]), mode);
+        EXPECT_EQ(VTProUtils::LoopMode2String(mode), LOOP_MODES[mode]);
     }
 }
 

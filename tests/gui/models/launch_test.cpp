@@ -8,6 +8,7 @@
 #include <wx/utils.h>
 
 #include "MessageBoxRecorder.h"
+#include "RecordingOpener.h"
 
 namespace {
 
@@ -68,12 +69,14 @@ TEST_F(LaunchTest, NeverRunsAProgram)
     // takes the document path with the odd extension "exe --flag"; it is
     // refused there, with a message.
     MessageBoxRecorder boxes;
+    RecordingOpener opener;
     for (const char* name : {"tool", "tool.exe", "tool.EXE", "tool.bat", "tool.cmd", "tool.com"}) {
         const wxString path = Script(name);
         EXPECT_FALSE(wxLaunchFile(path, "")) << name;
         EXPECT_FALSE(wxLaunchFile(path + " --flag", "")) << name;
         EXPECT_FALSE(wxViewPDFFile(path)) << name;
     }
+    EXPECT_TRUE(opener.Opens().empty());
     wxMilliSleep(300);
     EXPECT_FALSE(wxFileExists(marker));
 }
@@ -94,14 +97,22 @@ TEST_F(LaunchTest, UnknownTypeIsExplainedWithTheHint)
     EXPECT_TRUE(boxes.Boxes()[1].message.EndsWith("\nPlease install a suitable application."));
 }
 
-TEST_F(LaunchTest, PDFWithoutAViewerFailsWithAPlainHint)
+TEST_F(LaunchTest, ADocumentGoesToTheDocumentOpenerOnlyWithAnApplicationForIt)
 {
     MessageBoxRecorder boxes;
+    RecordingOpener opener;
     const wxString path = dir + "/manual.pdf";
     wxFFile(path, "wb").Write(wxString("%PDF-1.4\n"));
     const bool opened = wxViewPDFFile(path);
-    if (opened)
-        GTEST_SKIP() << "this machine has a PDF viewer";
+    // Whether this machine knows a PDF viewer decides which way it goes.
+    if (opened) {
+        EXPECT_TRUE(boxes.Boxes().empty());
+        ASSERT_EQ(opener.Opens().size(), 1u);
+        EXPECT_EQ(opener.Opens()[0].kind, RecordingOpener::Kind::Document);
+        EXPECT_EQ(opener.Opens()[0].argument, path);
+        return;
+    }
+    EXPECT_TRUE(opener.Opens().empty());
     ASSERT_LE(boxes.Boxes().size(), 1u);
     for (const auto& box : boxes.Boxes()) {
         EXPECT_EQ(box.title, "Run command");
@@ -112,14 +123,33 @@ TEST_F(LaunchTest, PDFWithoutAViewerFailsWithAPlainHint)
 
 TEST_F(LaunchTest, PagesGoToTheBrowserWhateverTheCaseOfTheirExtension)
 {
-    // No message box: an HTML file never takes the document path.
+    // No message box: an HTML file never takes the document path. A local
+    // page goes as a file URL.
     MessageBoxRecorder boxes;
-    for (const char* name : {"page.HTM", "page.HTML", "page.htm", "page.sgml"}) {
+    RecordingOpener opener;
+    const char* const names[] = {"page.HTM", "page.HTML", "page.htm", "page.sgml"};
+    for (const char* name : names) {
         const wxString path = dir + "/" + name;
         wxFFile(path, "wb").Write(wxString("<html></html>"));
-        wxLaunchFile(path, "");
+        EXPECT_TRUE(wxLaunchFile(path, "")) << name;
     }
     EXPECT_TRUE(boxes.Boxes().empty());
+    ASSERT_EQ(opener.Opens().size(), 4u);
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(opener.Opens()[i].kind, RecordingOpener::Kind::URL);
+        EXPECT_EQ(opener.Opens()[i].argument, "file://" + dir + "/" + names[i]);
+    }
+}
+
+TEST_F(LaunchTest, AnAddressGoesToTheBrowserAsItIsWithItsResult)
+{
+    for (bool result : {true, false}) {
+        RecordingOpener opener(result);
+        EXPECT_EQ(wxViewHTMLFile("https://www.example.com/update.txt"), result);
+        ASSERT_EQ(opener.Opens().size(), 1u);
+        EXPECT_EQ(opener.Opens()[0].kind, RecordingOpener::Kind::URL);
+        EXPECT_EQ(opener.Opens()[0].argument, "https://www.example.com/update.txt");
+    }
 }
 
 }  // namespace

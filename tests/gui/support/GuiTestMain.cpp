@@ -1,5 +1,6 @@
-// main of every GUI test program: a private home, one wx application, and wx
-// assertions reported as test failures.
+// main of every GUI test program: a private home, one wx application, wx
+// assertions reported as test failures, and no dialog, browser or viewer
+// that a test did not ask for.
 #include <cstdio>
 
 #include <gtest/gtest.h>
@@ -9,7 +10,9 @@
 
 #include "GuiTestApp.h"
 #include "PrivateHome.h"
+#include "TestFrame.h"
 #include "UnexpectedDialogGuard.h"
+#include "UnexpectedOpenGuard.h"
 
 // GTK, GLib and fontconfig keep process-lifetime allocations that the leak
 // checker would report; the program's own code is still checked.
@@ -57,7 +60,9 @@ int main(int argc, char** argv)
     int result = 1;
     if (wxTheApp->CallOnInit()) {
         UnexpectedDialogGuard guard;
+        UnexpectedOpenGuard noBrowser;
         result = RUN_ALL_TESTS();
+        TestFrame::Destroy();
     }
     delete wxConfigBase::Set(nullptr);
     wxTheApp->OnExit();

@@ -1,0 +1,3 @@
+#include "USBEvent.h"
+
+wxDEFINE_EVENT(wxEVT_USB_EVENT, wxNotifyEvent);
