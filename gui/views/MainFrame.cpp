@@ -3,7 +3,7 @@
 #include "ClientPane.h"
 #include "GUIController.h"
 #include "GUIIds.h"
-#include "ToolbarImages.h"
+#include "MainFrameImages.h"
 
 #include <wx/intl.h>
 #include <wx/menu.h>
@@ -233,12 +233,12 @@ void MainFrame::BuildStatusBar()
 
 wxBitmap MainFrame::GetBitmapResource(const wxString& name)
 {
-    return ToolbarImages::GetBitmap(name);
+    return MainFrameImages::GetBitmapResource(name);
 }
 
 wxIcon MainFrame::GetIconResource(const wxString& name)
 {
-    return ToolbarImages::GetIcon(name);
+    return MainFrameImages::GetIconResource(name);
 }
 
 bool MainFrame::ShowToolTips()
