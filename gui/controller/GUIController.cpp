@@ -354,8 +354,10 @@ void GUIController::InitColoursAndFonts()
         m_preferences->ReadColour(PreferenceKeys::BACKGROUND_COLOUR, PreferenceKeys::BACKGROUND_COLOUR_DEFAULT);
     const wxColour foreground =
         m_preferences->ReadColour(PreferenceKeys::FOREGROUND_COLOUR, PreferenceKeys::FOREGROUND_COLOUR_DEFAULT);
+    // All three radios: GTK paints a radio's own background, and two light
+    // boxes on the dark pane look broken.
     for (wxWindow* window : std::initializer_list<wxWindow*>{m_proBrowserPane, m_pcPanel, m_groupSetupPane,
-             m_GroupRadio[0], m_programPanel, m_clientPane}) {
+             m_GroupRadio[0], m_GroupRadio[1], m_GroupRadio[2], m_programPanel, m_clientPane}) {
         window->SetBackgroundColour(background);
     }
     std::vector<wxStaticText*> texts;
