@@ -26,7 +26,7 @@ done
 
 bash scripts/install-deps.sh
 cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DVTPRO_TESTS=OFF -DVTPRO_GUI=ON >/dev/null
-cmake --build build/release -j "$(nproc)" --target VTProArranger seed_unit
+cmake --build build/release --parallel "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" --target VTProArranger seed_unit
 
 program="$root/build/release/gui/VTProArranger"
 seeder="$root/build/release/emulator/seed/seed_unit"
@@ -53,7 +53,9 @@ if [ "$mode" = emulated ]; then
   export VTPRO_EMULATED_UNIT="$unit_dir"
   if [ -z "$(ls -A "$unit_dir")" ]; then
     echo "Filling the emulated unit in $unit_dir with demo programs..."
-    "$seeder" "$unit_dir"
+    # The link's waits are shortened for the filling only; the program then
+    # talks to the unit at the real unit's pace.
+    VTPRO_LINK_TIME_SCALE=0.02 "$seeder" "$unit_dir"
   fi
   echo "Running against the emulated unit in $unit_dir"
 else
@@ -72,13 +74,21 @@ shot="$shot_dir/VTProArranger.png"
 mkdir -p "$shot_dir"
 rm -f "$log"
 
-display=99
-while [ -e "/tmp/.X${display}-lock" ]; do display=$((display + 1)); done
-Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+# Xvfb picks a free display itself and reports its number.
+display_file="$(mktemp)"
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$display_file" >/dev/null 2>&1 &
 xvfb_pid=$!
-export DISPLAY=":$display"
-cleanup() { kill "$xvfb_pid" 2>/dev/null || true; }
+cleanup() { kill "$xvfb_pid" 2>/dev/null || true; rm -f "$display_file"; }
 trap cleanup EXIT
+for _ in $(seq 100); do
+  [ -s "$display_file" ] && break
+  sleep 0.1
+done
+if [ ! -s "$display_file" ]; then
+  echo "Xvfb did not start." >&2
+  exit 1
+fi
+export DISPLAY=":$(head -n 1 "$display_file")"
 for _ in $(seq 50); do
   xdpyinfo >/dev/null 2>&1 && break
   sleep 0.1
@@ -88,7 +98,7 @@ done
 program_pid=$!
 
 ready=no
-for _ in $(seq 600); do
+for _ in $(seq 900); do
   if [ -f "$log" ] && grep -q "Program list read" "$log"; then ready=yes; break; fi
   kill -0 "$program_pid" 2>/dev/null || break
   sleep 0.1
@@ -96,10 +106,18 @@ done
 if [ "$ready" = no ]; then
   echo "The program did not read a program list from the unit; the screenshot shows what it shows." >&2
 fi
-sleep 1  # let the trees and the LEDs paint
-import -display "$DISPLAY" -window root "$shot"
+# The reads that follow the program list (flash usage, loop group, protect
+# flags) and a few LED ticks.
+sleep 3
+title="ZantSound Vortel Pro Arranger"
+if ! import -display "$DISPLAY" -window "$title" "$shot" 2>/dev/null; then
+  import -display "$DISPLAY" -window root "$shot"
+fi
 echo "Screenshot: $shot"
 
-# SIGTERM closes the window as the user would.
+# SIGTERM closes the window as the user would: settings are written and the
+# unit is let go.
 kill -TERM "$program_pid" 2>/dev/null || true
-wait "$program_pid" || true
+status=0
+wait "$program_pid" || status=$?
+exit "$status"

@@ -1,9 +1,6 @@
 #include "MainWindow.h"
 
 #include <gtest/gtest.h>
-#include <wx/dcmemory.h>
-#include <wx/dcscreen.h>
-#include <wx/filename.h>
 #include <wx/image.h>
 #include <wx/statusbr.h>
 
@@ -11,7 +8,7 @@
 #include "EventPump.h"
 #include "GUIController.h"
 #include "GUIIds.h"
-#include "TestFrame.h"
+#include "ScreenGrab.h"
 #include "ZantGUI.h"
 
 MainWindow::MainWindow()
@@ -59,24 +56,6 @@ bool MainWindow::Close()
 
 wxString MainWindow::Screenshot(wxWindow* window, const wxString& name)
 {
-    window->Raise();
-    window->Refresh();
-    window->Update();
-    EventPump::RunPending();
-    const wxRect rect = window->GetScreenRect();
-    if (rect.IsEmpty()) {
-        return wxString();
-    }
-    wxBitmap bitmap(rect.GetSize());
-    {
-        wxScreenDC screen;
-        wxMemoryDC memory(bitmap);
-        memory.Blit(0, 0, rect.width, rect.height, &screen, rect.x, rect.y);
-    }
-    wxFileName::Mkdir(TestFrame::ScreenshotDir(), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) {
-        wxImage::AddHandler(new wxPNGHandler);
-    }
-    const wxString path = wxFileName(TestFrame::ScreenshotDir(), name, "png").GetFullPath();
-    return bitmap.ConvertToImage().SaveFile(path, wxBITMAP_TYPE_PNG) ? path : wxString();
+    const wxImage image = ScreenGrab::WholeWindow(window);
+    return image.IsOk() ? ScreenGrab::Save(image, name, "controller") : wxString();
 }
