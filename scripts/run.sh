@@ -108,7 +108,7 @@ if [ "$ready" = no ]; then
 fi
 # The reads that follow the program list (flash usage, loop group, protect
 # flags) and a few LED ticks.
-sleep 3
+sleep 5
 title="ZantSound Vortel Pro Arranger"
 if ! import -display "$DISPLAY" -window "$title" "$shot" 2>/dev/null; then
   import -display "$DISPLAY" -window root "$shot"

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include <wx/app.h>
 #include <wx/bmpbuttn.h>
 #include <wx/dirctrl.h>
 #include <wx/ffile.h>
@@ -605,6 +606,9 @@ void GUIController::OnCloseWindow(wxCloseEvent&)
     WaitForRunningJob();
     ZantUSBCleanUp();
     m_frame->Destroy();
+    // The frame is deleted on the next idle step; with the timer stopped and
+    // nothing else pending, none would come.
+    wxWakeUpIdle();
 }
 
 void GUIController::WaitForRunningJob()
