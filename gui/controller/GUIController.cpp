@@ -158,7 +158,9 @@ wxEND_EVENT_TABLE()
 GUIController::GUIController(MainFrame* frame)
     : m_frame(frame), m_ledsTimer(this, ID_LEDS_TIMER), m_sound(std::make_unique<SdlLoopPlayer>())
 {
-    wxFileSystem::AddHandler(new wxInternetFSHandler);
+    if (!wxFileSystem::HasHandlerForPath(wxT("http://localhost/"))) {
+        wxFileSystem::AddHandler(new wxInternetFSHandler);
+    }
     wxSocketBase::Initialize();
     OpenLog();
 
@@ -185,8 +187,9 @@ GUIController::~GUIController()
     m_dndHandler.reset();
     m_gridTable.reset();
     m_preferences.reset();
+    wxSocketBase::Shutdown();
+    delete wxLog::SetActiveTarget(m_previousLog);
     if (m_logFile != nullptr) {
-        delete wxLog::SetActiveTarget(m_previousLog);
         std::fclose(m_logFile);
     }
 }
@@ -816,6 +819,12 @@ void GUIController::UpdateButtonLEDs()
     const ControllerRules::LEDFrame frame = LEDsNow(*this, *m_gridTable);
     const wxBitmap on = ControlsPane::GetBitmapResource(LAMP_ON);
     const wxBitmap off = ControlsPane::GetBitmapResource(LAMP_OFF);
+    // Set only on a change, so the buttons do not repaint on every tick.
+    const int lamps = (frame.loadLit ? 1 : 0) | (frame.saveLit ? 2 : 0);
+    if (lamps == m_shownLamps) {
+        return;
+    }
+    m_shownLamps = lamps;
     m_loadButton->SetBitmapLabel(frame.loadLit ? on : off);
     m_saveButton->SetBitmapLabel(frame.saveLit ? on : off);
 }

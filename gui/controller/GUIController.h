@@ -229,6 +229,8 @@ private:
     bool m_warnUpdate = true;
     bool m_firstSize = true;
     bool m_soundReasonShown = false;
+    // The LOAD and SAVE lamps as last shown: bit 0 LOAD, bit 1 SAVE.
+    int m_shownLamps = -1;
     wxEvent* m_lastEvent = nullptr;
     ConnectionPoll m_connectionPoll;
 };

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <unistd.h>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -259,6 +260,13 @@ TEST(GUIControllerTest, SetModeKeepsModesAndSkipsRepeats)
     GUIController& c = window.Controller();
     ASSERT_TRUE(window.WaitForStandby());
 
+    // Standby again applies its row again and rewrites the status line.
+    c.m_statusBar->SetStatusText("stale", 0);
+    c.m_programGrid->Enable(false);
+    c.SetMode(ControllerRules::MODE_STANDBY, true);
+    EXPECT_NE(window.Status(), "stale");
+    EXPECT_TRUE(c.m_programGrid->IsEnabled());
+
     c.SetMode(ControllerRules::MODE_PRIMESAVE, true);
     EXPECT_TRUE(c.IsPrimeSaveMode());
     EXPECT_TRUE(c.m_programNumberSpinner->IsEnabled());
@@ -350,6 +358,34 @@ TEST(GUIControllerTest, AboutFillsEveryPlaceholder)
     EXPECT_TRUE(hook.text.Contains("Linux")) << hook.text;
     EXPECT_FALSE(hook.shot.empty());
     EXPECT_TRUE(window.Close());
+}
+
+} // namespace
+
+namespace {
+
+TEST(GUIControllerTest, TheLogIsNotWrittenThroughALink)
+{
+    ScopedEmulatedUnit unit;
+    const wxString logDir = TempPath::CreateDir("log");
+    const wxString log = logDir + "/app.log";
+    const wxString elsewhere = logDir + "/elsewhere.txt";
+    wxRemoveFile(log);
+    {
+        wxFFile target(elsewhere, "w");
+        target.Write("keep me");
+    }
+    ASSERT_EQ(symlink(elsewhere.fn_str(), log.fn_str()), 0);
+    {
+        MainWindow window;
+        ASSERT_TRUE(window.WaitForStandby());
+        EXPECT_TRUE(window.Close());
+    }
+    wxString text;
+    wxFFile(elsewhere, "r").ReadAll(&text);
+    EXPECT_EQ(text, "keep me");
+    wxRemoveFile(log);
+    wxRemoveFile(elsewhere);
 }
 
 } // namespace
