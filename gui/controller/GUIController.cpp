@@ -20,6 +20,7 @@
 #include <wx/radiobut.h>
 #include <wx/socket.h>
 #include <wx/spinbutt.h>
+#include <wx/spinctrl.h>
 #include <wx/splash.h>
 #include <wx/statbmp.h>
 #include <wx/stattext.h>
@@ -128,15 +129,15 @@ wxBEGIN_EVENT_TABLE(GUIController, wxEvtHandler)
     EVT_MENU(ID_MENUUPDATES, GUIController::OnNotAvailableYet)
     EVT_MENU(ID_TOOLNEWPROGRAM, GUIController::OnNotAvailableYet)
     EVT_MENU(ID_TOOLSAVEAS, GUIController::OnNotAvailableYet)
-    EVT_MENU(ID_TOOLEDITCUSTOMGROUP, GUIController::OnNotAvailableYet)
+    EVT_MENU(ID_TOOLEDITCUSTOMGROUP, GUIController::OnNotAvailableYetTool)
     EVT_MENU(ID_DEFAULTGROUP1RESET, GUIController::OnNotAvailableYet)
-    EVT_MENU(ID_TOOLPROTECT, GUIController::OnNotAvailableYet)
+    EVT_MENU(ID_TOOLPROTECT, GUIController::OnNotAvailableYetTool)
     EVT_MENU(wxID_CUT, GUIController::OnNotAvailableYet)
     EVT_MENU(wxID_COPY, GUIController::OnNotAvailableYet)
     EVT_MENU(wxID_PASTE, GUIController::OnNotAvailableYet)
     EVT_MENU(wxID_DELETE, GUIController::OnNotAvailableYet)
-    EVT_MENU(ID_TOOLPLAY, GUIController::OnNotAvailableYet)
-    EVT_MENU(ID_TOOLLOOP, GUIController::OnNotAvailableYet)
+    EVT_MENU(ID_TOOLPLAY, GUIController::OnTOOLPLAYClick)
+    EVT_MENU(ID_TOOLLOOP, GUIController::OnTOOLLOOPClick)
     EVT_MENU(wxID_REFRESH, GUIController::OnNotAvailableYet)
     EVT_MENU(wxID_HELP_CONTEXT, GUIController::OnNotAvailableYet)
     EVT_MENU_RANGE(ID_PLAYLISTMENUIMPORT, ID_PLAYLISTMENURENAME, GUIController::OnNotAvailableYet)
@@ -145,9 +146,12 @@ wxBEGIN_EVENT_TABLE(GUIController, wxEvtHandler)
     EVT_MENU_RANGE(ID_DIRMENUDELETE, ID_DIRMENURENAME, GUIController::OnNotAvailableYet)
     EVT_BUTTON(ID_LOADBUTTON, GUIController::OnNotAvailableYet)
     EVT_BUTTON(ID_SAVEBUTTON, GUIController::OnNotAvailableYet)
-    EVT_RADIOBUTTON(ID_GROUPRADIO1, GUIController::OnNotAvailableYet)
-    EVT_RADIOBUTTON(ID_GROUPRADIO2, GUIController::OnNotAvailableYet)
-    EVT_RADIOBUTTON(ID_GROUPRADIO3, GUIController::OnNotAvailableYet)
+    EVT_RADIOBUTTON(ID_GROUPRADIO1, GUIController::OnNotAvailableYetGroup)
+    EVT_RADIOBUTTON(ID_GROUPRADIO2, GUIController::OnNotAvailableYetGroup)
+    EVT_RADIOBUTTON(ID_GROUPRADIO3, GUIController::OnNotAvailableYetGroup)
+    EVT_SPIN_UP(wxID_ANY, GUIController::OnNotAvailableYetSpin)
+    EVT_SPIN_DOWN(wxID_ANY, GUIController::OnNotAvailableYetSpin)
+    EVT_HELP(wxID_ANY, GUIController::OnNotAvailableYetHelp)
     EVT_TREE_BEGIN_LABEL_EDIT(ID_PROBROWSER, GUIController::OnTreeLabelEdit)
     EVT_TREE_END_LABEL_EDIT(ID_PROBROWSER, GUIController::OnTreeLabelEdit)
     EVT_TREE_BEGIN_LABEL_EDIT(ID_PCARRANGER, GUIController::OnTreeLabelEdit)
@@ -986,6 +990,54 @@ void GUIController::OnTreeLabelEdit(wxTreeEvent& event)
 void GUIController::OnNotAvailableYet(wxCommandEvent&)
 {
     NotAvailableYet();
+}
+
+// The check tools and the radios have changed state by themselves before
+// the command arrives; they are put back to what the program holds.
+void GUIController::OnNotAvailableYetTool(wxCommandEvent& event)
+{
+    if (event.GetId() == ID_TOOLPROTECT) {
+        const int number = m_gridTable->m_nProgramNumber;
+        ToggleTool(ID_TOOLPROTECT, number >= 0 && number < 99 && m_protected[number]);
+    } else {
+        ToggleTool(event.GetId(), IsEditCustomGroupMode());
+    }
+    NotAvailableYet();
+}
+
+void GUIController::OnNotAvailableYetGroup(wxCommandEvent&)
+{
+    UpdateLoopGroup(m_gridTable->m_nLoopGroup + 1, m_gridTable->GetCustomBeatQuarters());
+    NotAvailableYet();
+}
+
+void GUIController::OnNotAvailableYetSpin(wxSpinEvent& event)
+{
+    event.Veto();
+    NotAvailableYet();
+}
+
+void GUIController::OnNotAvailableYetHelp(wxHelpEvent&)
+{
+    NotAvailableYet();
+}
+
+// The player itself comes with LOAD; the tools already keep their state.
+void GUIController::OnTOOLPLAYClick(wxCommandEvent& event)
+{
+    ToggleTool(ID_TOOLPLAY, event.IsChecked());
+    SetCheckToolBitmaps(ID_TOOLPLAY);
+    m_preferences->WriteBool(PreferenceKeys::PLAYING, event.IsChecked());
+    if (!event.IsChecked()) {
+        m_sound->Stop();
+    }
+}
+
+void GUIController::OnTOOLLOOPClick(wxCommandEvent& event)
+{
+    ToggleTool(ID_TOOLLOOP, event.IsChecked());
+    SetCheckToolBitmaps(ID_TOOLLOOP);
+    m_preferences->WriteBool(PreferenceKeys::LOOPING, event.IsChecked());
 }
 
 void GUIController::OnNotAvailableYetMouse(wxMouseEvent& event)

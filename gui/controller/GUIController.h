@@ -33,6 +33,8 @@ class wxGenericDirCtrl;
 class wxGrid;
 class wxGridEvent;
 class wxGridRangeSelectEvent;
+class wxHelpEvent;
+class wxSpinEvent;
 class wxLEDNumberCtrl;
 class wxLog;
 class wxPanel;
@@ -220,6 +222,12 @@ private:
     void OnTreeLabelEdit(wxTreeEvent& event);
     void OnNotAvailableYet(wxCommandEvent& event);
     void OnNotAvailableYetMouse(wxMouseEvent& event);
+    void OnNotAvailableYetTool(wxCommandEvent& event);
+    void OnNotAvailableYetGroup(wxCommandEvent& event);
+    void OnNotAvailableYetSpin(wxSpinEvent& event);
+    void OnNotAvailableYetHelp(wxHelpEvent& event);
+    void OnTOOLPLAYClick(wxCommandEvent& event);
+    void OnTOOLLOOPClick(wxCommandEvent& event);
 
     FILE* m_logFile = nullptr;
     wxLog* m_previousLog = nullptr;

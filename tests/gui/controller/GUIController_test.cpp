@@ -29,6 +29,7 @@
 #include "GUIIds.h"
 #include "GroupSetupPane.h"
 #include "MainWindow.h"
+#include "Preferences.h"
 #include "ProTreeUtils.h"
 #include "ProgramGridTable.h"
 #include "ScopedEmulatedUnit.h"
@@ -386,6 +387,49 @@ TEST(GUIControllerTest, TheLogIsNotWrittenThroughALink)
     EXPECT_EQ(text, "keep me");
     wxRemoveFile(log);
     wxRemoveFile(elsewhere);
+}
+
+} // namespace
+
+namespace {
+
+TEST(GUIControllerTest, PlayAndLoopToolsKeepTheirStateAndCommandsToComeSaySo)
+{
+    ScopedEmulatedUnit unit;
+    MainWindow window;
+    GUIController& c = window.Controller();
+    ASSERT_TRUE(window.WaitForStandby());
+    // Defaults: playing, not looping.
+    EXPECT_TRUE(c.m_toolBar->GetToolState(ID_TOOLPLAY));
+    EXPECT_FALSE(c.m_toolBar->GetToolState(ID_TOOLLOOP));
+
+    auto command = [&](int id, int checked) {
+        wxCommandEvent event(wxEVT_MENU, id);
+        event.SetInt(checked);
+        window.Frame()->GetEventHandler()->ProcessEvent(event);
+    };
+    const auto tool = [&](int id) { return c.m_toolBar->FindById(id)->GetNormalBitmap(); };
+    const auto image = [](const char* name) {
+        return MainFrame::GetBitmapResource(wxString("../Resources/toolbar/") + name);
+    };
+    command(ID_TOOLPLAY, 0);
+    EXPECT_FALSE(c.m_toolBar->GetToolState(ID_TOOLPLAY));
+    EXPECT_TRUE(SamePicture(tool(ID_TOOLPLAY), image("zs_stop.xpm")));
+    command(ID_TOOLLOOP, 1);
+    EXPECT_TRUE(c.m_toolBar->GetToolState(ID_TOOLLOOP));
+    EXPECT_TRUE(SamePicture(tool(ID_TOOLLOOP), image("zs_loop.xpm")));
+    EXPECT_FALSE(c.m_preferences->ReadBool("/Playing", true));
+    EXPECT_TRUE(c.m_preferences->ReadBool("/Looping", false));
+
+    // A command still to come says so and leaves the tool as it was.
+    c.m_toolBar->ToggleTool(ID_TOOLPROTECT, true);
+    command(ID_TOOLPROTECT, 1);
+    EXPECT_FALSE(c.m_toolBar->GetToolState(ID_TOOLPROTECT));
+    EXPECT_EQ(window.Status(2), "Not available yet");
+
+    command(ID_TOOLPLAY, 1);
+    command(ID_TOOLLOOP, 0);
+    EXPECT_TRUE(window.Close());
 }
 
 } // namespace
