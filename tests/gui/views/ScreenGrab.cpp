@@ -66,10 +66,13 @@ const int CAIRO_FORMAT_RGB24 = 1;
 
 }  // namespace
 
-wxImage ScreenGrab::ClientArea(wxWindow* window)
+namespace {
+
+// What the toolkit draws for the window, from its origin, cut to size.
+wxImage Draw(wxWindow* window, const wxSize& size)
 {
     window->Update();
-    Settle(20);
+    ScreenGrab::Settle(20);
     static const Toolkit toolkit;
     if (!toolkit.Ok()) {
         ADD_FAILURE() << "the toolkit's drawing functions are not loaded";
@@ -80,18 +83,14 @@ wxImage ScreenGrab::ClientArea(wxWindow* window)
     void* cairo = toolkit.create(surface);
     toolkit.draw(window->GetHandle(), cairo);
     toolkit.flush(surface);
-    // The toolkit draws the client area from the widget's origin; a
-    // border is drawn by the parent around it.
-    const wxSize client = window->GetClientSize();
-    const wxPoint origin(0, 0);
-    wxImage image(client.GetWidth(), client.GetHeight());
+    wxImage image(size.GetWidth(), size.GetHeight());
     const unsigned char* pixels = toolkit.data(surface);
     const int stride = toolkit.stride(surface);
-    for (int y = 0; y < client.GetHeight(); ++y) {
-        for (int x = 0; x < client.GetWidth(); ++x) {
+    for (int y = 0; y < size.GetHeight(); ++y) {
+        for (int x = 0; x < size.GetWidth(); ++x) {
             // One native-endian 32-bit word per pixel: 0x00RRGGBB.
             std::uint32_t word;
-            std::memcpy(&word, pixels + (origin.y + y) * stride + (origin.x + x) * 4, 4);
+            std::memcpy(&word, pixels + y * stride + x * 4, 4);
             image.SetRGB(x, y, (word >> 16) & 0xFF, (word >> 8) & 0xFF, word & 0xFF);
         }
     }
@@ -100,11 +99,25 @@ wxImage ScreenGrab::ClientArea(wxWindow* window)
     return image;
 }
 
-wxString ScreenGrab::Save(const wxImage& image, const wxString& name)
+}  // namespace
+
+// The toolkit draws the client area from the widget's origin; a border is
+// drawn by the parent around it.
+wxImage ScreenGrab::ClientArea(wxWindow* window)
+{
+    return Draw(window, window->GetClientSize());
+}
+
+wxImage ScreenGrab::WholeWindow(wxWindow* window)
+{
+    return Draw(window, window->GetSize());
+}
+
+wxString ScreenGrab::Save(const wxImage& image, const wxString& name, const wxString& subfolder)
 {
     if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
         wxImage::AddHandler(new wxPNGHandler);
-    const wxString folder = wxString(VTPRO_BINARY_DIR) + "/screenshots/views";
+    const wxString folder = wxString(VTPRO_BINARY_DIR) + "/screenshots/" + subfolder;
     wxFileName::Mkdir(folder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
     const wxString path = folder + "/" + name + ".png";
     image.SaveFile(path, wxBITMAP_TYPE_PNG);
