@@ -1,5 +1,7 @@
 #include "GUIController.h"
 
+#include "UpdateCheck.h"
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -126,7 +128,7 @@ wxBEGIN_EVENT_TABLE(GUIController, wxEvtHandler)
     EVT_MENU(ID_MENUGUIMANUAL, GUIController::OnNotAvailableYet)
     EVT_MENU(ID_MENUPROMANUAL, GUIController::OnNotAvailableYet)
     EVT_MENU(ID_MENUVISIT, GUIController::OnNotAvailableYet)
-    EVT_MENU(ID_MENUUPDATES, GUIController::OnNotAvailableYet)
+    EVT_MENU(ID_MENUUPDATES, GUIController::OnMENUUPDATESClick)
     EVT_MENU(ID_TOOLNEWPROGRAM, GUIController::OnNotAvailableYet)
     EVT_MENU(ID_TOOLSAVEAS, GUIController::OnNotAvailableYet)
     EVT_MENU(ID_TOOLEDITCUSTOMGROUP, GUIController::OnNotAvailableYetTool)
@@ -302,8 +304,63 @@ void GUIController::OnIdle(wxIdleEvent& event)
 void GUIController::AskForUpdate()
 {
     if (Confirm(_("Software Update"), 0, _("Vortel Pro software update needed\nUpdate now?"))) {
-        NotAvailableYet();
+        DoMENUUPDATESClick();
     }
+}
+
+void GUIController::DoMENUUPDATESClick()
+{
+    wxCommandEvent event(wxEVT_MENU, ID_MENUUPDATES);
+    OnMENUUPDATESClick(event);
+}
+
+void GUIController::OnMENUUPDATESClick(wxCommandEvent&)
+{
+    if (!m_preferences || m_mode == ControllerRules::MODE_CLOSING) {
+        return;
+    }
+    UpdateCheck::Run(*this, *m_preferences);
+}
+
+wxWindow* GUIController::UpdaterParent()
+{
+    return m_frame;
+}
+
+// The idle step services no device job while the mode is Updating; a job
+// already running goes on to its end, which the updater waits for.
+void GUIController::EnterUpdating()
+{
+    m_modeBeforeUpdating = m_mode;
+    m_mode = ControllerRules::MODE_UPDATING;
+}
+
+void GUIController::LeaveUpdating()
+{
+    if (m_mode == ControllerRules::MODE_UPDATING) {
+        m_mode = m_modeBeforeUpdating;
+    }
+    UpdateStatus();
+}
+
+bool GUIController::IsDeviceJobRunning()
+{
+    return m_usbHandler && m_usbHandler->IsJobRunning();
+}
+
+void GUIController::ForgetUnitVersion()
+{
+    m_unitBeta = -1;
+    m_unitVersion = -1;
+    if (m_usbHandler) {
+        m_usbHandler->RequestRefresh();
+    }
+}
+
+// Posted: the update dialog's procedure is still unwinding on this stack.
+void GUIController::CloseForInstaller()
+{
+    CallAfter([this]() { m_frame->Close(); });
 }
 
 void GUIController::InitOutlets()

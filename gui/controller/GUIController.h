@@ -11,6 +11,7 @@
 #include "SteadyJobClock.h"
 #include "TempPath.h"
 #include "USBHandlerOwner.h"
+#include "UpdaterHost.h"
 #include "ZantUSBDevice.h"
 
 class ClientPane;
@@ -55,7 +56,7 @@ class wxTreeEvent;
 // by its mode and busy state, and drives the status line and the LEDs.
 // The views only build widgets; the controller takes them on its first idle
 // event. GUI thread only.
-class GUIController : public wxEvtHandler, public USBHandlerOwner {
+class GUIController : public wxEvtHandler, public USBHandlerOwner, public UpdaterHost {
     wxDECLARE_CLASS(GUIController);
     wxDECLARE_EVENT_TABLE();
 
@@ -124,6 +125,17 @@ public:
     int GetUnitVersion() const override { return m_unitVersion; }
     void SetUnitSampleRate(float rate) override { m_unitSampleRate = rate; }
     void HandleUSBResult(USBThread& job) override;
+
+    // UpdaterHost.
+    wxWindow* UpdaterParent() override;
+    void EnterUpdating() override;
+    void LeaveUpdating() override;
+    bool IsDeviceJobRunning() override;
+    void ForgetUnitVersion() override;
+    void CloseForInstaller() override;
+
+    // Check for Updates as if chosen from the Help menu.
+    void DoMENUUPDATESClick();
 
     // Widget outlets, taken from the views on the first idle event.
     wxToolBar* m_toolBar = nullptr;
@@ -217,6 +229,7 @@ private:
     void OnMENUEXITClick(wxCommandEvent& event);
     void OnMENUCANCELClick(wxCommandEvent& event);
     void OnMENUABOUTClick(wxCommandEvent& event);
+    void OnMENUUPDATESClick(wxCommandEvent& event);
     void OnSAVEBUTTONLeftDown(wxMouseEvent& event);
     void OnPROGRAMGRIDUpdate(wxUpdateUIEvent& event);
     void OnTreeLabelEdit(wxTreeEvent& event);
@@ -235,6 +248,8 @@ private:
     int m_busyNesting = 0;
     bool m_firstIdle = true;
     bool m_warnUpdate = true;
+    // The mode Check for Updates returns to.
+    int m_modeBeforeUpdating = 0;
     bool m_firstSize = true;
     bool m_soundReasonShown = false;
     // The LOAD and SAVE lamps as last shown: bit 0 LOAD, bit 1 SAVE.

@@ -49,6 +49,19 @@ inline const char* const SELECTED_PLAYLIST_PC = "/SelectedPlaylistPC";
 inline const char* const SELECTED_PROGRAM_PC = "/SelectedProgramPC";
 inline const char* const SELECTED_LOOP_PC = "/SelectedLoopPC";
 
+// The update server. The defaults are the program's own; the host is a
+// reserved name, so a build that nobody configured contacts no real server.
+inline const char* const UPDATER_HOST = "/Updater/Host";
+inline const char* const UPDATER_HOST_DEFAULT = "update.vortel.example";
+inline const char* const UPDATER_PORT = "/Updater/Port";
+inline constexpr int UPDATER_PORT_DEFAULT = 21;
+inline const char* const UPDATER_FOLDER = "/Updater/Folder";
+inline const char* const UPDATER_FOLDER_DEFAULT = "/products/vtpro";
+inline const char* const UPDATER_USER = "/Updater/User";
+inline const char* const UPDATER_USER_DEFAULT = "vtprupd";
+inline const char* const UPDATER_PASSWORD = "/Updater/Password";
+inline const char* const UPDATER_PASSWORD_DEFAULT = "Vt7upd!";
+
 // Every key above, for checks over all of them.
 inline const char* const ALL[] = {
     CONFIG_VERSION,
@@ -65,6 +78,11 @@ inline const char* const ALL[] = {
     SELECTED_PLAYLIST_PC,
     SELECTED_PROGRAM_PC,
     SELECTED_LOOP_PC,
+    UPDATER_HOST,
+    UPDATER_PORT,
+    UPDATER_FOLDER,
+    UPDATER_USER,
+    UPDATER_PASSWORD,
 };
 
 }  // namespace PreferenceKeys

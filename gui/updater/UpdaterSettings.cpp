@@ -1,18 +1,19 @@
 #include "UpdaterSettings.h"
 
+#include "PreferenceKeys.h"
 #include "Preferences.h"
 
-const char* const UpdaterSettings::KEY_HOST = "/Updater/Host";
-const char* const UpdaterSettings::KEY_PORT = "/Updater/Port";
-const char* const UpdaterSettings::KEY_FOLDER = "/Updater/Folder";
-const char* const UpdaterSettings::KEY_USER = "/Updater/User";
-const char* const UpdaterSettings::KEY_PASSWORD = "/Updater/Password";
+const char* const UpdaterSettings::KEY_HOST = PreferenceKeys::UPDATER_HOST;
+const char* const UpdaterSettings::KEY_PORT = PreferenceKeys::UPDATER_PORT;
+const char* const UpdaterSettings::KEY_FOLDER = PreferenceKeys::UPDATER_FOLDER;
+const char* const UpdaterSettings::KEY_USER = PreferenceKeys::UPDATER_USER;
+const char* const UpdaterSettings::KEY_PASSWORD = PreferenceKeys::UPDATER_PASSWORD;
 
-const char* const UpdaterSettings::DEFAULT_HOST = "update.vortel.example";
-const int UpdaterSettings::DEFAULT_PORT = 21;
-const char* const UpdaterSettings::DEFAULT_FOLDER = "/products/vtpro";
-const char* const UpdaterSettings::DEFAULT_USER = "vtprupd";
-const char* const UpdaterSettings::DEFAULT_PASSWORD = "Vt7upd!";
+const char* const UpdaterSettings::DEFAULT_HOST = PreferenceKeys::UPDATER_HOST_DEFAULT;
+const int UpdaterSettings::DEFAULT_PORT = PreferenceKeys::UPDATER_PORT_DEFAULT;
+const char* const UpdaterSettings::DEFAULT_FOLDER = PreferenceKeys::UPDATER_FOLDER_DEFAULT;
+const char* const UpdaterSettings::DEFAULT_USER = PreferenceKeys::UPDATER_USER_DEFAULT;
+const char* const UpdaterSettings::DEFAULT_PASSWORD = PreferenceKeys::UPDATER_PASSWORD_DEFAULT;
 
 // Only the public half lives here; the maker keeps the private half away
 // from every build.

@@ -213,6 +213,16 @@ void USBHandler::RetireCurrent(bool resultPosted)
     m_parked = job;
 }
 
+bool USBHandler::IsJobRunning() const
+{
+    for (const USBThread* job : {m_current, m_parked}) {
+        if (job != nullptr && job->WasStarted() && !job->HasFinished()) {
+            return true;
+        }
+    }
+    return false;
+}
+
 bool USBHandler::WaitingForParked()
 {
     if (m_parked == nullptr) {

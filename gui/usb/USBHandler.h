@@ -49,6 +49,9 @@ public:
 
     // The job whose result is awaited or shown; null when none.
     USBThread* GetCurrent() const { return m_current; }
+    // Whether a started job's thread, current or given up, may still be
+    // using the device library.
+    bool IsJobRunning() const;
 
     // Whether a job's failure text says the unit is out of reach.
     static bool IsLinkLoss(const wxString& error);

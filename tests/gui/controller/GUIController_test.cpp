@@ -9,6 +9,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <wx/app.h>
 #include <wx/bmpbuttn.h>
 #include <wx/dirctrl.h>
 #include <wx/grid.h>
@@ -33,6 +34,8 @@
 #include "ProTreeUtils.h"
 #include "ProgramGridTable.h"
 #include "ScopedEmulatedUnit.h"
+#include "ScriptedPrompts.h"
+#include "MessageBoxRecorder.h"
 #include "TempPath.h"
 #include "USBHandler.h"
 #include "UnitSeeder.h"
@@ -429,6 +432,55 @@ TEST(GUIControllerTest, PlayAndLoopToolsKeepTheirStateAndCommandsToComeSaySo)
 
     command(ID_TOOLPLAY, 1);
     command(ID_TOOLLOOP, 0);
+    EXPECT_TRUE(window.Close());
+}
+
+TEST(GUIControllerTest, OldFirmwareIsOfferedAnUpdateOncePerRun)
+{
+    ScopedEmulatedUnit unit;
+    MainWindow window;
+    GUIController& c = window.Controller();
+    ASSERT_TRUE(window.WaitForStandby());
+    ASSERT_TRUE(window.WaitFor([&] { return c.m_unitVersion >= 0 && c.m_usbHandler->IsIdle(); }, "the version"));
+
+    ScriptedPrompts prompts;
+    prompts.No("Software Update");
+    c.m_unitVersion = 100;
+    ASSERT_TRUE(window.WaitFor([&] { return prompts.Pending() == 0; }, "the update question"));
+    ASSERT_EQ(prompts.Asked().size(), 1u);
+    EXPECT_EQ(prompts.Asked()[0].text, "Vortel Pro software update needed\nUpdate now?");
+    // Declined: asked no more this run, whatever the unit says.
+    c.m_unitVersion = 101;
+    EventPump::RunPending();
+    wxMilliSleep(300);
+    EventPump::RunPending();
+    EXPECT_EQ(prompts.Asked().size(), 1u);
+    EXPECT_EQ(c.m_mode, ControllerRules::MODE_STANDBY);
+    EXPECT_TRUE(window.Close());
+}
+
+TEST(GUIControllerTest, CheckForUpdatesHoldsJobsBackThenReadsTheUnitAgain)
+{
+    ScopedEmulatedUnit unit;
+    MainWindow window;
+    GUIController& c = window.Controller();
+    ASSERT_TRUE(window.WaitForStandby());
+    ASSERT_TRUE(window.WaitFor([&] { return c.m_unitVersion >= 0 && c.m_usbHandler->IsIdle(); }, "the version"));
+    const int version = c.m_unitVersion;
+
+    // The updater's first question is answered by the recorder with
+    // Cancel, which ends the procedure before anything is fetched.
+    int modeWhileUpdating = 0;
+    wxTheApp->CallAfter([&] { modeWhileUpdating = c.m_mode; });
+    MessageBoxRecorder answer;
+    wxCommandEvent check(wxEVT_MENU, ID_MENUUPDATES);
+    window.Frame()->GetEventHandler()->ProcessEvent(check);
+    EXPECT_EQ(modeWhileUpdating, ControllerRules::MODE_UPDATING);
+    EXPECT_FALSE(answer.Boxes().empty());
+    EXPECT_EQ(c.m_mode, ControllerRules::MODE_STANDBY);
+    EXPECT_EQ(c.m_unitBeta, -1);
+    // The firmware may have changed: the unit's version is read again.
+    ASSERT_TRUE(window.WaitFor([&] { return c.m_unitVersion == version; }, "the version read again"));
     EXPECT_TRUE(window.Close());
 }
 
