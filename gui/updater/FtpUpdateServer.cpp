@@ -26,9 +26,7 @@ bool IsCommandSafe(const std::string& text)
 
 }  // namespace
 
-FtpUpdateServer::FtpUpdateServer(const UpdaterSettings& settings) : m_settings(settings)
-{
-}
+FtpUpdateServer::FtpUpdateServer(const UpdaterSettings& settings) : m_settings(settings) {}
 
 FtpUpdateServer::~FtpUpdateServer()
 {
@@ -182,17 +180,17 @@ bool FtpUpdateServer::OpenDataConnection()
     const size_t open = text.find('(');
     int h[4];
     int p[2];
-    if (open == std::string::npos
-        || std::sscanf(text.c_str() + open, "(%d,%d,%d,%d,%d,%d)", &h[0], &h[1], &h[2], &h[3], &p[0], &p[1]) != 6
-        || p[0] < 0 || p[0] > 255 || p[1] < 0 || p[1] > 255)
+    if (open == std::string::npos ||
+        std::sscanf(text.c_str() + open, "(%d,%d,%d,%d,%d,%d)", &h[0], &h[1], &h[2], &h[3], &p[0], &p[1]) != 6 ||
+        p[0] < 0 || p[0] > 255 || p[1] < 0 || p[1] > 255)
         return false;
     // The data connection goes to the server we logged in to, whatever
     // address the reply names.
     sockaddr_storage peer{};
     socklen_t size = sizeof peer;
     char host[NI_MAXHOST];
-    if (getpeername(m_control, reinterpret_cast<sockaddr*>(&peer), &size) != 0
-        || getnameinfo(reinterpret_cast<sockaddr*>(&peer), size, host, sizeof host, nullptr, 0, NI_NUMERICHOST) != 0)
+    if (getpeername(m_control, reinterpret_cast<sockaddr*>(&peer), &size) != 0 ||
+        getnameinfo(reinterpret_cast<sockaddr*>(&peer), size, host, sizeof host, nullptr, 0, NI_NUMERICHOST) != 0)
         return false;
     m_data = ConnectTo(host, p[0] * 256 + p[1]);
     return m_data >= 0;

@@ -13,7 +13,6 @@ public:
     virtual bool GetSoftwareVersion(std::string& text, int& version, int& beta) = 0;
     // As ZantUSBUpgradeFirmware: the callbacks run on the calling thread.
     virtual bool UpgradeFirmware(const std::string& path, ZantUSBMessageCallback message,
-                                 ZantUSBProgressCallback progress, ZantUSBDoneCallback done,
-                                 void* user) = 0;
+                                 ZantUSBProgressCallback progress, ZantUSBDoneCallback done, void* user) = 0;
     virtual std::string LastError() = 0;
 };

@@ -19,8 +19,7 @@ bool UpdateCheck::PromptDue(int unitVersion, bool& alreadyPrompted)
 bool UpdateCheck::AskToUpdate(UpdaterHost& host)
 {
     return wxMessageBox(_("Vortel Pro software update needed\nUpdate now?"), _("Software Update"), wxYES_NO,
-                        host.UpdaterParent())
-           == wxYES;
+                        host.UpdaterParent()) == wxYES;
 }
 
 bool UpdateCheck::Run(UpdaterHost& host, Preferences& preferences)

@@ -16,8 +16,7 @@ public:
     static bool IsSafeFileName(const wxString& name);
 
     // publicKeyHex: the 32-byte raw public key as 64 hexadecimal digits.
-    static bool VerifySignature(const std::string& data, const std::string& signature,
-                                const std::string& publicKeyHex);
+    static bool VerifySignature(const std::string& data, const std::string& signature, const std::string& publicKeyHex);
 
     // The file's digest as 64 lower-case hexadecimal digits; empty when it
     // cannot be read.

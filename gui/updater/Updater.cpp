@@ -49,20 +49,16 @@ bool IsWorkerState(int state)
 
 }  // namespace
 
-wxBEGIN_EVENT_TABLE(Updater, wxEvtHandler)
-    EVT_CLOSE(Updater::OnCloseDialog)
-    EVT_IDLE(Updater::OnIdle)
+wxBEGIN_EVENT_TABLE(Updater, wxEvtHandler) EVT_CLOSE(Updater::OnCloseDialog) EVT_IDLE(Updater::OnIdle)
     EVT_TIMER(ID_UPDATER_PULSE_TIMER, Updater::OnPulseTimer)
-    wx__DECLARE_EVT1(wxEVT_UPDATE_NOTIFY, ID_UPDATER_NOTIFY_STRING,
-                     wxNotifyEventHandler(Updater::OnNotifyString))
-    wx__DECLARE_EVT1(wxEVT_UPDATE_NOTIFY, ID_UPDATER_NOTIFY_INT, wxNotifyEventHandler(Updater::OnNotifyInt))
-    EVT_BUTTON(ID_UPDATEOKBUTTON, Updater::OnUPDATEOKBUTTONClick)
-    EVT_BUTTON(wxID_EXIT, Updater::OnUPDATECANCELBUTTONClick)
-wxEND_EVENT_TABLE()
+        wx__DECLARE_EVT1(wxEVT_UPDATE_NOTIFY, ID_UPDATER_NOTIFY_STRING, wxNotifyEventHandler(Updater::OnNotifyString))
+            wx__DECLARE_EVT1(wxEVT_UPDATE_NOTIFY, ID_UPDATER_NOTIFY_INT, wxNotifyEventHandler(Updater::OnNotifyInt))
+                EVT_BUTTON(ID_UPDATEOKBUTTON, Updater::OnUPDATEOKBUTTONClick)
+                    EVT_BUTTON(wxID_EXIT, Updater::OnUPDATECANCELBUTTONClick) wxEND_EVENT_TABLE()
 
-Updater::Updater(const UpdaterSettings& settings, std::unique_ptr<UpdateServer> server,
-                 std::unique_ptr<UnitAccess> unit, std::unique_ptr<InstallerStarter> installer,
-                 UpdaterHost* host)
+                        Updater::Updater(const UpdaterSettings& settings, std::unique_ptr<UpdateServer> server,
+                                         std::unique_ptr<UnitAccess> unit, std::unique_ptr<InstallerStarter> installer,
+                                         UpdaterHost* host)
     : wxThread(wxTHREAD_JOINABLE),
       m_settings(settings),
       m_server(std::move(server)),
@@ -71,8 +67,7 @@ Updater::Updater(const UpdaterSettings& settings, std::unique_ptr<UpdateServer> 
       m_host(host),
       m_pulseTimer(this, ID_UPDATER_PULSE_TIMER)
 {
-    const wxString folder =
-        m_settings.downloadFolder.empty() ? TempPath::CreateDir("bin") : m_settings.downloadFolder;
+    const wxString folder = m_settings.downloadFolder.empty() ? TempPath::CreateDir("bin") : m_settings.downloadFolder;
     m_softwareFile.AssignDir(folder);
     m_firmwareFile.AssignDir(folder);
     if (Create() != wxTHREAD_NO_ERROR || Run() != wxTHREAD_NO_ERROR)
@@ -89,8 +84,7 @@ Updater::Updater(const UpdaterSettings& settings, UpdaterHost* host)
           }(),
           std::make_unique<FtpUpdateServer>(settings), std::make_unique<ZantUSBUnitAccess>(),
           std::make_unique<InstallerStarter>(), host)
-{
-}
+{}
 
 Updater::~Updater()
 {
@@ -182,34 +176,32 @@ wxThread::ExitCode Updater::Entry()
 void Updater::WaitForStateChange(int state)
 {
     std::unique_lock<std::mutex> lock(m_wakeLock);
-    m_wake.wait(lock, [this, state] {
-        return TestDestroy() || m_state.load(std::memory_order_acquire) != state;
-    });
+    m_wake.wait(lock, [this, state] { return TestDestroy() || m_state.load(std::memory_order_acquire) != state; });
 }
 
 int Updater::Work(int state)
 {
     switch (state) {
-    case 3:
-        Connect();
-        return 4;
-    case 6:
-        m_ok = ReadUpdateInfo();
-        return 7;
-    case 9:
-        GetUnitVersion();
-        return 10;
-    case 16:
-        Get("firmware", m_firmwareFile);
-        return 17;
-    case 21:
-        RunLoader();
-        return 22;
-    case 27:
-        Get("software", m_softwareFile);
-        return 28;
-    default:
-        return state;
+        case 3:
+            Connect();
+            return 4;
+        case 6:
+            m_ok = ReadUpdateInfo();
+            return 7;
+        case 9:
+            GetUnitVersion();
+            return 10;
+        case 16:
+            Get("firmware", m_firmwareFile);
+            return 17;
+        case 21:
+            RunLoader();
+            return 22;
+        case 27:
+            Get("software", m_softwareFile);
+            return 28;
+        default:
+            return state;
     }
 }
 
@@ -221,9 +213,9 @@ bool Updater::Connect()
 
 bool Updater::ReadUpdateInfo()
 {
-    const bool ok = ReadServerFile(INFO_FILE, INFO_LIMIT, m_infoText, "update info")
-                    && ReadServerFile(SIGNATURE_FILE, UpdateVerifier::SIGNATURE_SIZE, m_infoSignature,
-                                      "update info signature");
+    const bool ok =
+        ReadServerFile(INFO_FILE, INFO_LIMIT, m_infoText, "update info") &&
+        ReadServerFile(SIGNATURE_FILE, UpdateVerifier::SIGNATURE_SIZE, m_infoSignature, "update info signature");
     m_server->Disconnect();
     return ok;
 }
@@ -359,8 +351,8 @@ void Updater::RunLoader()
     }
     // The done callback leaves the loader's own outcome in m_ok.
     m_ok = false;
-    const bool ran = m_unit->UpgradeFirmware(std::string(path.fn_str()), LoaderMessageCallback,
-                                             LoaderProgressCallback, LoaderTerminatedCallback, this);
+    const bool ran = m_unit->UpgradeFirmware(std::string(path.fn_str()), LoaderMessageCallback, LoaderProgressCallback,
+                                             LoaderTerminatedCallback, this);
     if (ran) {
         for (int i = 0; i < 100 && !m_loaderDone.load(std::memory_order_acquire); ++i)
             wxMilliSleep(100);
@@ -368,8 +360,8 @@ void Updater::RunLoader()
     m_ok = ran && m_loaderDone.load(std::memory_order_acquire) && m_ok;
     if (!m_ok) {
         const std::string error = m_unit->LastError();
-        m_errorText = error.empty() || error == "No error" ? wxString("Load failed")
-                                                            : wxString::FromAscii(error.c_str());
+        m_errorText =
+            error.empty() || error == "No error" ? wxString("Load failed") : wxString::FromAscii(error.c_str());
     }
 }
 
@@ -453,100 +445,101 @@ void Updater::Step()
     const int state = GetState();
     int next = state;
     switch (state) {
-    case 0:
-        AppendText("This will check the software versions of both your Vortel Pro and this VTProArranger "
-                   "utility.  Some stages may take several minutes to complete.  Please ensure your computer "
-                   "is connected to the Internet and the Vortel Pro is running and connected to your PC.\n"
-                   "Click OK to continue update or Cancel to quit...\n");
-        next = 1;
-        break;
-    case 2:
-        AppendText(wxString::Format("Connecting to update server %s...", m_settings.host));
-        m_pulseTimer.Start(200);
-        next = 3;
-        break;
-    case 4:
-        if (m_ok) {
-            AppendText(" success\n");
-            next = 5;
-        } else {
-            Fail();
-            next = 32;
-        }
-        break;
-    case 5:
-        AppendText("Getting latest version info...");
-        next = 6;
-        break;
-    case 7:
-        next = StepUpdateInfo();
-        break;
-    case 8:
-        if (WaitingForDeviceJob())
+        case 0:
+            AppendText(
+                "This will check the software versions of both your Vortel Pro and this VTProArranger "
+                "utility.  Some stages may take several minutes to complete.  Please ensure your computer "
+                "is connected to the Internet and the Vortel Pro is running and connected to your PC.\n"
+                "Click OK to continue update or Cancel to quit...\n");
+            next = 1;
+            break;
+        case 2:
+            AppendText(wxString::Format("Connecting to update server %s...", m_settings.host));
+            m_pulseTimer.Start(200);
+            next = 3;
+            break;
+        case 4:
+            if (m_ok) {
+                AppendText(" success\n");
+                next = 5;
+            } else {
+                Fail();
+                next = 32;
+            }
+            break;
+        case 5:
+            AppendText("Getting latest version info...");
+            next = 6;
+            break;
+        case 7:
+            next = StepUpdateInfo();
+            break;
+        case 8:
+            if (WaitingForDeviceJob())
+                return;
+            AppendText("Reading Vortel Pro version info...");
+            next = 9;
+            break;
+        case 10:
+            next = StepUnitVersion();
+            break;
+        case 11:
+            CheckVersions();
+            next = m_deviceVersion < 0 ? 23 : 12;
+            break;
+        case 12:
+            next = FirmwarePrompt();
+            break;
+        case 14:
+            next = FirmwareDecision();
+            break;
+        case 15:
+            AppendText("Getting latest firmware...");
+            next = 16;
+            break;
+        case 17:
+            next = DownloadChecked(m_firmwareFile, m_firmwareDigest, "firmware", 18);
+            break;
+        case 18:
+            AppendText("Click OK to update Vortel Pro or Cancel to quit...\n");
+            next = 19;
+            break;
+        case 20:
+            if (WaitingForDeviceJob())
+                return;
+            AppendText("Running loader...\n");
+            next = STATE_LOADER;
+            break;
+        case 22:
+            next = LoaderDone();
+            break;
+        case 23:
+            next = ProgramPrompt();
+            break;
+        case 25:
+            next = ProgramDecision();
+            break;
+        case 26:
+            AppendText("Getting latest software...");
+            next = 27;
+            break;
+        case 28:
+            next = DownloadChecked(m_softwareFile, m_softwareDigest, "software", 29);
+            break;
+        case 29:
+            AppendText("Click OK to exit and install VTProArranger or Cancel to quit...\n");
+            next = 30;
+            break;
+        case 31:
+            next = RunInstaller();
+            break;
+        case 32:
+            AppendText("Click Cancel to close");
+            next = 33;
+            break;
+        default:
+            // States that wait for OK, for the worker, or the end.
             return;
-        AppendText("Reading Vortel Pro version info...");
-        next = 9;
-        break;
-    case 10:
-        next = StepUnitVersion();
-        break;
-    case 11:
-        CheckVersions();
-        next = m_deviceVersion < 0 ? 23 : 12;
-        break;
-    case 12:
-        next = FirmwarePrompt();
-        break;
-    case 14:
-        next = FirmwareDecision();
-        break;
-    case 15:
-        AppendText("Getting latest firmware...");
-        next = 16;
-        break;
-    case 17:
-        next = DownloadChecked(m_firmwareFile, m_firmwareDigest, "firmware", 18);
-        break;
-    case 18:
-        AppendText("Click OK to update Vortel Pro or Cancel to quit...\n");
-        next = 19;
-        break;
-    case 20:
-        if (WaitingForDeviceJob())
-            return;
-        AppendText("Running loader...\n");
-        next = STATE_LOADER;
-        break;
-    case 22:
-        next = LoaderDone();
-        break;
-    case 23:
-        next = ProgramPrompt();
-        break;
-    case 25:
-        next = ProgramDecision();
-        break;
-    case 26:
-        AppendText("Getting latest software...");
-        next = 27;
-        break;
-    case 28:
-        next = DownloadChecked(m_softwareFile, m_softwareDigest, "software", 29);
-        break;
-    case 29:
-        AppendText("Click OK to exit and install VTProArranger or Cancel to quit...\n");
-        next = 30;
-        break;
-    case 31:
-        next = RunInstaller();
-        break;
-    case 32:
-        AppendText("Click Cancel to close");
-        next = 33;
-        break;
-    default:
-        // States that wait for OK, for the worker, or the end.
-        return;
     }
     if (next != state)
         MoveState(state, next);
@@ -566,10 +559,10 @@ int Updater::StepUpdateInfo()
     ParseUpdateInfo(m_infoText, m_updateInfo);
     const wxString software = m_updateInfo["STABLE_GUI_SOFTWARE_WIN"];
     const wxString firmware = m_updateInfo["STABLE_PRO_FIRMWARE"];
-    const bool numbers = ReadNumber(m_updateInfo, "STABLE_GUI_VERSION_U_WIN", m_stableGuiVersion)
-                         && ReadNumber(m_updateInfo, "STABLE_GUI_VERSION_L_WIN", m_stableGuiBeta)
-                         && ReadNumber(m_updateInfo, "STABLE_PRO_VERSION_U", m_stableUnitVersion)
-                         && ReadNumber(m_updateInfo, "STABLE_PRO_VERSION_L", m_stableUnitBeta);
+    const bool numbers = ReadNumber(m_updateInfo, "STABLE_GUI_VERSION_U_WIN", m_stableGuiVersion) &&
+                         ReadNumber(m_updateInfo, "STABLE_GUI_VERSION_L_WIN", m_stableGuiBeta) &&
+                         ReadNumber(m_updateInfo, "STABLE_PRO_VERSION_U", m_stableUnitVersion) &&
+                         ReadNumber(m_updateInfo, "STABLE_PRO_VERSION_L", m_stableUnitBeta);
     if (!numbers || software.empty() || firmware.empty()) {
         m_errorText = "update info parse error";
         Fail();
@@ -591,12 +584,12 @@ int Updater::StepUpdateInfo()
                                 VTProUtils::Version2String(m_stableGuiVersion, m_stableGuiBeta)));
     AppendText(wxString::Format("    Vortel Pro stable V%s\n",
                                 VTProUtils::Version2String(m_stableUnitVersion, m_stableUnitBeta)));
-    m_hasBetaGui = !m_updateInfo["BETA_GUI_SOFTWARE_WIN"].empty()
-                   && ReadNumber(m_updateInfo, "BETA_GUI_VERSION_U_WIN", m_betaGuiVersion)
-                   && ReadNumber(m_updateInfo, "BETA_GUI_VERSION_L_WIN", m_betaGuiBeta);
-    m_hasBetaUnit = !m_updateInfo["BETA_PRO_FIRMWARE"].empty()
-                    && ReadNumber(m_updateInfo, "BETA_PRO_VERSION_U", m_betaUnitVersion)
-                    && ReadNumber(m_updateInfo, "BETA_PRO_VERSION_L", m_betaUnitBeta);
+    m_hasBetaGui = !m_updateInfo["BETA_GUI_SOFTWARE_WIN"].empty() &&
+                   ReadNumber(m_updateInfo, "BETA_GUI_VERSION_U_WIN", m_betaGuiVersion) &&
+                   ReadNumber(m_updateInfo, "BETA_GUI_VERSION_L_WIN", m_betaGuiBeta);
+    m_hasBetaUnit = !m_updateInfo["BETA_PRO_FIRMWARE"].empty() &&
+                    ReadNumber(m_updateInfo, "BETA_PRO_VERSION_U", m_betaUnitVersion) &&
+                    ReadNumber(m_updateInfo, "BETA_PRO_VERSION_L", m_betaUnitBeta);
     if (m_hasBetaGui)
         AppendText(wxString::Format("    VTProArranger beta V%s\n",
                                     VTProUtils::Version2String(m_betaGuiVersion, m_betaGuiBeta)));
@@ -650,20 +643,23 @@ void Updater::CheckVersions()
 int Updater::FirmwarePrompt()
 {
     if (m_unitStatus == 0 && m_hasBetaUnit) {
-        AppendText("Click OK to install current Vortel Pro firmware or Shift+OK to install beta version or "
-                   "Cancel to quit...");
+        AppendText(
+            "Click OK to install current Vortel Pro firmware or Shift+OK to install beta version or "
+            "Cancel to quit...");
         return 13;
     }
     if (m_unitStatus == 0)
         return 14;
     if (m_unitStatus == -1) {
-        AppendText("Click OK to install current Vortel Pro firmware or Shift+OK to keep beta version or "
-                   "Cancel to quit...");
+        AppendText(
+            "Click OK to install current Vortel Pro firmware or Shift+OK to keep beta version or "
+            "Cancel to quit...");
         return 13;
     }
     if (m_hasBetaUnit) {
-        AppendText("Click OK to keep current Vortel Pro firmware or Shift+OK to install beta version or "
-                   "Cancel to quit...");
+        AppendText(
+            "Click OK to keep current Vortel Pro firmware or Shift+OK to install beta version or "
+            "Cancel to quit...");
         return 13;
     }
     return 23;
@@ -672,20 +668,23 @@ int Updater::FirmwarePrompt()
 int Updater::ProgramPrompt()
 {
     if (m_guiStatus == 0 && m_hasBetaGui) {
-        AppendText("Click OK to install current VTProArranger software or Shift+OK to install beta version or "
-                   "Cancel to quit...");
+        AppendText(
+            "Click OK to install current VTProArranger software or Shift+OK to install beta version or "
+            "Cancel to quit...");
         return 24;
     }
     if (m_guiStatus == 0)
         return 25;
     if (m_guiStatus == -1) {
-        AppendText("Click OK to install current VTProArranger software or Shift+OK to keep beta version or "
-                   "Cancel to quit...");
+        AppendText(
+            "Click OK to install current VTProArranger software or Shift+OK to keep beta version or "
+            "Cancel to quit...");
         return 24;
     }
     if (m_hasBetaGui) {
-        AppendText("Click OK to keep current VTProArranger software or Shift+OK to install beta version or "
-                   "Cancel to quit...");
+        AppendText(
+            "Click OK to keep current VTProArranger software or Shift+OK to install beta version or "
+            "Cancel to quit...");
         return 24;
     }
     return 32;
@@ -738,8 +737,8 @@ int Updater::FirmwareCheck()
         return 32;
     AppendText("Checking for bundled or downloaded firmware...");
     const wxString bundled = m_settings.bundledFolder + wxFILE_SEP_PATH + m_firmwareFile.GetFullName();
-    if (!m_settings.bundledFolder.empty() && wxFileExists(bundled)
-        && wxCopyFile(bundled, m_firmwareFile.GetFullPath(), true))
+    if (!m_settings.bundledFolder.empty() && wxFileExists(bundled) &&
+        wxCopyFile(bundled, m_firmwareFile.GetFullPath(), true))
         Trust(m_firmwareFile, 2);
     const bool present = Present(m_firmwareFile, m_firmwareDigest);
     if (!present)
@@ -861,19 +860,19 @@ void Updater::OnUPDATEOKBUTTONClick(wxCommandEvent&)
 {
     const int state = GetState();
     switch (state) {
-    case 1:
-    case 13:
-    case 19:
-    case 24:
-    case 30:
-        MoveState(state, state + 1);
-        break;
-    case 33:
-        if (m_dialog)
-            m_dialog->Close();
-        break;
-    default:
-        break;
+        case 1:
+        case 13:
+        case 19:
+        case 24:
+        case 30:
+            MoveState(state, state + 1);
+            break;
+        case 33:
+            if (m_dialog)
+                m_dialog->Close();
+            break;
+        default:
+            break;
     }
     m_shiftDown = wxGetKeyState(WXK_SHIFT);
 }

@@ -53,9 +53,8 @@ public:
 
     // Starts the worker at once. host may be null (no device jobs to wait
     // for, nothing to close).
-    Updater(const UpdaterSettings& settings, std::unique_ptr<UpdateServer> server,
-            std::unique_ptr<UnitAccess> unit, std::unique_ptr<InstallerStarter> installer,
-            UpdaterHost* host);
+    Updater(const UpdaterSettings& settings, std::unique_ptr<UpdateServer> server, std::unique_ptr<UnitAccess> unit,
+            std::unique_ptr<InstallerStarter> installer, UpdaterHost* host);
     // With the FTP server, the device library and the real installer start.
     Updater(const UpdaterSettings& settings, UpdaterHost* host);
     ~Updater() override;

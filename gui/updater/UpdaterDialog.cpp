@@ -10,17 +10,15 @@
 
 wxIMPLEMENT_DYNAMIC_CLASS(UpdaterDialog, wxDialog);
 
-wxBEGIN_EVENT_TABLE(UpdaterDialog, wxDialog)
-    EVT_BUTTON(wxID_EXIT, UpdaterDialog::OnEXITClick)
-wxEND_EVENT_TABLE()
+wxBEGIN_EVENT_TABLE(UpdaterDialog, wxDialog) EVT_BUTTON(wxID_EXIT, UpdaterDialog::OnEXITClick) wxEND_EVENT_TABLE()
 
-UpdaterDialog::UpdaterDialog()
+    UpdaterDialog::UpdaterDialog()
 {
     Init();
 }
 
-UpdaterDialog::UpdaterDialog(wxWindow* parent, wxWindowID id, const wxString& caption,
-                             const wxPoint& pos, const wxSize& size, long style)
+UpdaterDialog::UpdaterDialog(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& pos,
+                             const wxSize& size, long style)
 {
     Init();
     Create(parent, id, caption, pos, size, style);
@@ -33,8 +31,8 @@ void UpdaterDialog::Init()
     m_UpdateOKButton = nullptr;
 }
 
-bool UpdaterDialog::Create(wxWindow* parent, wxWindowID id, const wxString& caption,
-                           const wxPoint& pos, const wxSize& size, long style)
+bool UpdaterDialog::Create(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& pos,
+                           const wxSize& size, long style)
 {
     SetExtraStyle(wxWS_EX_BLOCK_EVENTS);
     wxDialog::Create(parent, id, caption, pos, size, style, "dialog");
@@ -49,16 +47,15 @@ void UpdaterDialog::CreateControls()
     auto* top = new wxBoxSizer(wxVERTICAL);
     SetSizer(top);
 
-    m_UpdateLogText = new wxTextCtrl(this, ID_UPDATELOGTEXT, wxEmptyString, wxDefaultPosition,
-                                     wxDefaultSize,
+    m_UpdateLogText = new wxTextCtrl(this, ID_UPDATELOGTEXT, wxEmptyString, wxDefaultPosition, wxDefaultSize,
                                      wxTE_MULTILINE | wxTE_READONLY | wxTE_WORDWRAP | wxSUNKEN_BORDER);
     top->Add(m_UpdateLogText, 1, wxGROW | wxALL, 10);
 
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     top->Add(row, 0, wxGROW | wxLEFT | wxRIGHT | wxBOTTOM, 10);
 
-    m_UpdateGauge = new wxGauge(this, ID_UPDATEGAUGE, 100, wxDefaultPosition, wxSize(-1, 18),
-                                wxGA_HORIZONTAL | wxSTATIC_BORDER);
+    m_UpdateGauge =
+        new wxGauge(this, ID_UPDATEGAUGE, 100, wxDefaultPosition, wxSize(-1, 18), wxGA_HORIZONTAL | wxSTATIC_BORDER);
     m_UpdateGauge->SetValue(1);
     row->Add(m_UpdateGauge, 1, wxALIGN_CENTER_VERTICAL, 0);
 
@@ -70,9 +67,7 @@ void UpdaterDialog::CreateControls()
     row->Add(cancel, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 10);
 }
 
-void UpdaterDialog::OnEXITClick(wxCommandEvent&)
-{
-}
+void UpdaterDialog::OnEXITClick(wxCommandEvent&) {}
 
 bool UpdaterDialog::ShowToolTips()
 {

@@ -16,11 +16,11 @@ class UpdaterDialog : public wxDialog {
 
 public:
     UpdaterDialog();
-    UpdaterDialog(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& pos,
-                  const wxSize& size, long style);
+    UpdaterDialog(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& pos, const wxSize& size,
+                  long style);
 
-    bool Create(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& pos,
-                const wxSize& size, long style);
+    bool Create(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& pos, const wxSize& size,
+                long style);
     void Init();
     void CreateControls();
 

@@ -6,8 +6,7 @@ bool ZantUSBUnitAccess::GetSoftwareVersion(std::string& text, int& version, int&
 }
 
 bool ZantUSBUnitAccess::UpgradeFirmware(const std::string& path, ZantUSBMessageCallback message,
-                                        ZantUSBProgressCallback progress, ZantUSBDoneCallback done,
-                                        void* user)
+                                        ZantUSBProgressCallback progress, ZantUSBDoneCallback done, void* user)
 {
     return ZantUSBUpgradeFirmware(path.c_str(), message, user, progress, user, done, user);
 }

@@ -10,24 +10,22 @@
 
 wxIMPLEMENT_DYNAMIC_CLASS(AboutDialog, wxDialog);
 
-wxBEGIN_EVENT_TABLE(AboutDialog, wxDialog)
-    EVT_BUTTON(wxID_OK, AboutDialog::OnOKClick)
-wxEND_EVENT_TABLE()
+wxBEGIN_EVENT_TABLE(AboutDialog, wxDialog) EVT_BUTTON(wxID_OK, AboutDialog::OnOKClick) wxEND_EVENT_TABLE()
 
-AboutDialog::AboutDialog()
+    AboutDialog::AboutDialog()
 {
     Init();
 }
 
-AboutDialog::AboutDialog(
-    wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& pos, const wxSize& size, long style)
+AboutDialog::AboutDialog(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& pos,
+                         const wxSize& size, long style)
 {
     Init();
     Create(parent, id, caption, pos, size, style);
 }
 
-bool AboutDialog::Create(
-    wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& pos, const wxSize& size, long style)
+bool AboutDialog::Create(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& pos,
+                         const wxSize& size, long style)
 {
     // The buttons' commands stop here instead of reaching the main frame's
     // controller.
@@ -52,11 +50,11 @@ void AboutDialog::CreateControls()
     SetSizer(sizer);
 
     m_html = new wxHtmlWindow(this, ID_ABOUTHTML, wxDefaultPosition, wxSize(200, 150),
-        wxHW_SCROLLBAR_NEVER | wxSUNKEN_BORDER, wxT("htmlWindow"));
+                              wxHW_SCROLLBAR_NEVER | wxSUNKEN_BORDER, wxT("htmlWindow"));
     sizer->Add(m_html, 1, wxGROW | wxALL, 10);
 
-    auto* close = new wxButton(this, wxID_OK, _("&Close"), wxDefaultPosition, wxSize(-1, 20), 0,
-        wxDefaultValidator, wxT("button"));
+    auto* close = new wxButton(this, wxID_OK, _("&Close"), wxDefaultPosition, wxSize(-1, 20), 0, wxDefaultValidator,
+                               wxT("button"));
     close->SetDefault();
     sizer->Add(close, 0, wxALIGN_CENTER_HORIZONTAL | wxLEFT | wxRIGHT | wxBOTTOM, 10);
 }

@@ -15,10 +15,10 @@ class AboutDialog : public wxDialog {
 public:
     AboutDialog();
     AboutDialog(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& pos = wxDefaultPosition,
-        const wxSize& size = wxSize(400, 350), long style = wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX);
+                const wxSize& size = wxSize(400, 350), long style = wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX);
 
     bool Create(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& pos = wxDefaultPosition,
-        const wxSize& size = wxSize(400, 350), long style = wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX);
+                const wxSize& size = wxSize(400, 350), long style = wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX);
     void Init();
     void CreateControls();
 

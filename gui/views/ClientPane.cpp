@@ -17,7 +17,7 @@ namespace {
 const wxColour kBlack(0, 0, 0);
 const long kPaneStyle = wxNO_BORDER | wxTAB_TRAVERSAL;
 
-} // namespace
+}  // namespace
 
 ClientPane::ClientPane()
 {
@@ -73,8 +73,7 @@ void ClientPane::CreateControls()
     m_pcBrowserPane->SetBackgroundColour(kBlack);
     pcSizer->Add(m_pcBrowserPane, 1, wxGROW | wxALL, 0);
 
-    m_pcArrangerPane =
-        new PCArrangerPane(m_pcPanel, ID_PCARRANGERPANE, wxDefaultPosition, wxSize(270, -1), kPaneStyle);
+    m_pcArrangerPane = new PCArrangerPane(m_pcPanel, ID_PCARRANGERPANE, wxDefaultPosition, wxSize(270, -1), kPaneStyle);
     m_pcArrangerPane->SetBackgroundColour(kBlack);
     pcSizer->Add(m_pcArrangerPane, 0, wxFIXED_MINSIZE | wxGROW | wxLEFT, 5);
 
@@ -93,7 +92,7 @@ void ClientPane::CreateControls()
     programSizer->Add(m_programSetupPane, 1, wxGROW | wxALL, 0);
 
     m_controlsPane = new ControlsPane(m_programPanel, ID_CONTROLSPANE, wxDefaultPosition, wxDefaultSize,
-        wxRAISED_BORDER | wxTAB_TRAVERSAL | wxFULL_REPAINT_ON_RESIZE);
+                                      wxRAISED_BORDER | wxTAB_TRAVERSAL | wxFULL_REPAINT_ON_RESIZE);
     m_controlsPane->SetBackgroundColour(wxColour(192, 192, 192));
     programSizer->Add(m_controlsPane, 0, wxGROW | wxTOP, 5);
 }

@@ -31,12 +31,8 @@ const char MEMORY_IMAGE[] = "../Resources/bitmaps/zs_memory.xpm";
 const char LOGO_IMAGE[] = "../Resources/bitmaps/VTProLogo.xpm";
 
 const XpmResources::Entry IMAGES[] = {
-    {METAL_IMAGE, metal_bg_xpm},
-    {LAMP_PASSIVE_IMAGE, circle_passive_xpm},
-    {LAMP_ACTIVE_IMAGE, circle_active_xpm},
-    {LAMP_OFF_IMAGE, circle_off_xpm},
-    {TRANSFER_IMAGE, zs_transfer_xpm},
-    {MEMORY_IMAGE, zs_memory_xpm},
+    {METAL_IMAGE, metal_bg_xpm},      {LAMP_PASSIVE_IMAGE, circle_passive_xpm}, {LAMP_ACTIVE_IMAGE, circle_active_xpm},
+    {LAMP_OFF_IMAGE, circle_off_xpm}, {TRANSFER_IMAGE, zs_transfer_xpm},        {MEMORY_IMAGE, zs_memory_xpm},
     {LOGO_IMAGE, VTProLogo_xpm},
 };
 
@@ -47,17 +43,14 @@ const wxColour DISPLAY_BACKGROUND(35, 31, 32);
 
 wxIMPLEMENT_DYNAMIC_CLASS(ControlsPane, wxPanel);
 
-wxBEGIN_EVENT_TABLE(ControlsPane, wxPanel)
-    EVT_PAINT(ControlsPane::OnPaint)
-wxEND_EVENT_TABLE()
+wxBEGIN_EVENT_TABLE(ControlsPane, wxPanel) EVT_PAINT(ControlsPane::OnPaint) wxEND_EVENT_TABLE()
 
-ControlsPane::ControlsPane()
+    ControlsPane::ControlsPane()
 {
     Init();
 }
 
-ControlsPane::ControlsPane(wxWindow* parent, wxWindowID id, const wxPoint& pos,
-                           const wxSize& size, long style)
+ControlsPane::ControlsPane(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style)
 {
     Init();
     Create(parent, id, pos, size, style);
@@ -65,8 +58,7 @@ ControlsPane::ControlsPane(wxWindow* parent, wxWindowID id, const wxPoint& pos,
 
 ControlsPane::~ControlsPane() = default;
 
-bool ControlsPane::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos,
-                          const wxSize& size, long style)
+bool ControlsPane::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style)
 {
     wxPanel::Create(parent, id, pos, size, style, "panel");
     CreateControls();
@@ -97,9 +89,8 @@ void ControlsPane::CreateControls()
     cells->Add(CreateButtonGroup(), 0, wxALIGN_CENTER);
     // Expanded only: a grid item may not be both expanded and centred.
     cells->Add(CreateGaugeGroup(), 0, wxEXPAND);
-    auto* logo = new wxStaticBitmap(this, ID_LOGOBITMAP, GetBitmapResource(LOGO_IMAGE),
-                                    wxDefaultPosition, wxSize(243, 45),
-                                    wxNO_BORDER | wxFULL_REPAINT_ON_RESIZE);
+    auto* logo = new wxStaticBitmap(this, ID_LOGOBITMAP, GetBitmapResource(LOGO_IMAGE), wxDefaultPosition,
+                                    wxSize(243, 45), wxNO_BORDER | wxFULL_REPAINT_ON_RESIZE);
     logo->SetBackgroundColour(STRIP_GREY);
     cells->Add(logo, 0, wxALIGN_CENTER | wxSHAPED | wxFIXED_MINSIZE);
 }
@@ -107,13 +98,12 @@ void ControlsPane::CreateControls()
 wxSizer* ControlsPane::CreateDisplayGroup()
 {
     auto* group = new wxFlexGridSizer(1, 2, 0, 3);
-    m_programNumberLED = new wxLEDNumberCtrl(
-        this, ID_PROGRAMNUMBERLED, wxDefaultPosition, wxSize(111, 45),
-        wxSUNKEN_BORDER | wxFULL_REPAINT_ON_RESIZE | wxLED_DRAW_FADED);
+    m_programNumberLED = new wxLEDNumberCtrl(this, ID_PROGRAMNUMBERLED, wxDefaultPosition, wxSize(111, 45),
+                                             wxSUNKEN_BORDER | wxFULL_REPAINT_ON_RESIZE | wxLED_DRAW_FADED);
     m_programNumberLED->SetBackgroundColour(DISPLAY_BACKGROUND);
     group->Add(m_programNumberLED, 0, wxALIGN_CENTER | wxSHAPED | wxFIXED_MINSIZE);
-    m_programNumberSpinner = new wxSpinButton(this, ID_PROGRAMNUMBERSPINNER, wxDefaultPosition,
-                                              wxDefaultSize, wxSP_VERTICAL);
+    m_programNumberSpinner =
+        new wxSpinButton(this, ID_PROGRAMNUMBERSPINNER, wxDefaultPosition, wxDefaultSize, wxSP_VERTICAL);
     m_programNumberSpinner->SetRange(0, 98);
     m_programNumberSpinner->SetValue(0);
     m_programNumberSpinner->SetBackgroundColour(STRIP_GREY);
@@ -130,8 +120,8 @@ wxSizer* ControlsPane::CreateButtonGroup()
     m_saveButton = CreateLampButton(ID_SAVEBUTTON);
     group->Add(m_saveButton, 0, wxALIGN_CENTER);
     for (const wxString& caption : {_("LOAD"), _("SAVE")}) {
-        auto* text = new wxStaticText(this, wxID_STATIC, caption, wxDefaultPosition,
-                                      wxDefaultSize, wxALIGN_CENTRE_HORIZONTAL);
+        auto* text =
+            new wxStaticText(this, wxID_STATIC, caption, wxDefaultPosition, wxDefaultSize, wxALIGN_CENTRE_HORIZONTAL);
         text->SetForegroundColour(*wxBLACK);
         text->SetBackgroundColour(STRIP_GREY);
         // Expanded only: a grid item may not be both expanded and aligned.
@@ -142,8 +132,8 @@ wxSizer* ControlsPane::CreateButtonGroup()
 
 wxBitmapButton* ControlsPane::CreateLampButton(wxWindowID id)
 {
-    auto* button = new wxBitmapButton(this, id, GetBitmapResource(LAMP_PASSIVE_IMAGE),
-                                      wxDefaultPosition, wxDefaultSize, wxBORDER_NONE);
+    auto* button = new wxBitmapButton(this, id, GetBitmapResource(LAMP_PASSIVE_IMAGE), wxDefaultPosition, wxDefaultSize,
+                                      wxBORDER_NONE);
     button->SetBitmapPressed(GetBitmapResource(LAMP_ACTIVE_IMAGE));
     button->SetBitmapDisabled(GetBitmapResource(LAMP_OFF_IMAGE));
     button->SetBackgroundColour(STRIP_GREY);
@@ -166,8 +156,8 @@ wxSizer* ControlsPane::CreateGaugeGroup()
         {MEMORY_IMAGE, ID_FLASHGAUGE, 66, &m_flashGauge},
     };
     for (const auto& row : rows) {
-        auto* icon = new wxStaticBitmap(this, wxID_STATIC, GetBitmapResource(row.icon),
-                                        wxDefaultPosition, wxSize(16, 16));
+        auto* icon =
+            new wxStaticBitmap(this, wxID_STATIC, GetBitmapResource(row.icon), wxDefaultPosition, wxSize(16, 16));
         icon->SetBackgroundColour(STRIP_GREY);
         group->Add(icon, 0, wxALIGN_CENTER);
         *row.gauge = CreateGauge(row.id, row.value);
@@ -178,8 +168,7 @@ wxSizer* ControlsPane::CreateGaugeGroup()
 
 wxGauge* ControlsPane::CreateGauge(wxWindowID id, int value)
 {
-    auto* gauge = new wxGauge(this, id, 100, wxDefaultPosition, wxSize(50, 8),
-                              wxGA_HORIZONTAL | wxBORDER_STATIC);
+    auto* gauge = new wxGauge(this, id, 100, wxDefaultPosition, wxSize(50, 8), wxGA_HORIZONTAL | wxBORDER_STATIC);
     gauge->SetValue(value);
     gauge->SetBackgroundColour(STRIP_GREY);
     return gauge;

@@ -40,14 +40,10 @@ wxMenu* CreateVolumeMenu()
         const char* label;
     };
     static const Level levels[] = {
-        {ID_SAMPLEMENUVOLUMEPLUS6, " +6 dB"},
-        {ID_SAMPLEMENUVOLUMEPLUS3, " +3 dB"},
-        {ID_SAMPLEMENUVOLUME0, "   0 dB"},
-        {ID_SAMPLEMENUVOLUMEMINUS3, "  -3 dB"},
-        {ID_SAMPLEMENUVOLUMEMINUS6, "  -6 dB"},
-        {ID_SAMPLEMENUVOLUMEMINUS9, "  -9 dB"},
-        {ID_SAMPLEMENUVOLUMEMINUS12, "-12 dB"},
-        {ID_SAMPLEMENUVOLUMEMINUS15, "-15 dB"},
+        {ID_SAMPLEMENUVOLUMEPLUS6, " +6 dB"},   {ID_SAMPLEMENUVOLUMEPLUS3, " +3 dB"},
+        {ID_SAMPLEMENUVOLUME0, "   0 dB"},      {ID_SAMPLEMENUVOLUMEMINUS3, "  -3 dB"},
+        {ID_SAMPLEMENUVOLUMEMINUS6, "  -6 dB"}, {ID_SAMPLEMENUVOLUMEMINUS9, "  -9 dB"},
+        {ID_SAMPLEMENUVOLUMEMINUS12, "-12 dB"}, {ID_SAMPLEMENUVOLUMEMINUS15, "-15 dB"},
     };
     auto* menu = new wxMenu;
     for (const Level& level : levels) {
@@ -59,7 +55,7 @@ wxMenu* CreateVolumeMenu()
     return menu;
 }
 
-} // namespace
+}  // namespace
 
 wxMenu* GUIResources::CreateSAMPLEMENU()
 {

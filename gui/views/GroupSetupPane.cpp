@@ -61,16 +61,14 @@ struct GroupSetupPane::Loop {
 
 wxIMPLEMENT_DYNAMIC_CLASS(GroupSetupPane, wxPanel);
 
-wxBEGIN_EVENT_TABLE(GroupSetupPane, wxPanel)
-wxEND_EVENT_TABLE()
+wxBEGIN_EVENT_TABLE(GroupSetupPane, wxPanel) wxEND_EVENT_TABLE()
 
-GroupSetupPane::GroupSetupPane()
+    GroupSetupPane::GroupSetupPane()
 {
     Init();
 }
 
-GroupSetupPane::GroupSetupPane(wxWindow* parent, wxWindowID id, const wxPoint& pos,
-                               const wxSize& size, long style)
+GroupSetupPane::GroupSetupPane(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style)
 {
     Init();
     Create(parent, id, pos, size, style);
@@ -78,8 +76,7 @@ GroupSetupPane::GroupSetupPane(wxWindow* parent, wxWindowID id, const wxPoint& p
 
 GroupSetupPane::~GroupSetupPane() = default;
 
-bool GroupSetupPane::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos,
-                            const wxSize& size, long style)
+bool GroupSetupPane::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style)
 {
     wxPanel::Create(parent, id, pos, size, style, "panel");
     CreateControls();
@@ -136,18 +133,18 @@ void GroupSetupPane::CreateControls()
     SetSizer(top);
 
     const Loop loops[] = {
-        {"A", false, ID_LOOPPANELA, ID_LOOPPADA, ID_LOOPSPINNERA, wxPoint(4, 13), PLAYING_IMAGE, 2,
-         "1", &m_BeatsTextA, &m_LoopPadA, &m_LoopLEDA, &m_LoopInvalidA, &m_LoopSpinnerA},
-        {"B", true, ID_LOOPPANELB, ID_LOOPPADB, ID_LOOPSPINNERB, wxPoint(50, 13), PLAYING_IMAGE, 3,
-         "2", &m_BeatsTextB, &m_LoopPadB, &m_LoopLEDB, &m_LoopInvalidB, &m_LoopSpinnerB},
-        {"C", false, ID_LOOPPANELC, ID_LOOPPADC, ID_LOOPSPINNERC, wxPoint(4, 13), MUTED_IMAGE, 4,
-         "4", &m_BeatsTextC, &m_LoopPadC, &m_LoopLEDC, &m_LoopInvalidC, &m_LoopSpinnerC},
-        {"D", true, ID_LOOPPANELD, ID_LOOPPADD, ID_LOOPSPINNERD, wxPoint(49, 13), MUTED_IMAGE, 4,
-         "4", &m_BeatsTextD, &m_LoopPadD, &m_LoopLEDD, &m_LoopInvalidD, &m_LoopSpinnerD},
-        {"E", false, ID_LOOPPANELE, ID_LOOPPADE, ID_LOOPSPINNERE, wxPoint(4, 13), PLAYING_IMAGE, 5,
-         "8", &m_BeatsTextE, &m_LoopPadE, &m_LoopLEDE, &m_LoopInvalidE, &m_LoopSpinnerE},
-        {"F", true, ID_LOOPPANELF, ID_LOOPPADF, ID_LOOPSPINNERF, wxPoint(49, 13), PLAYING_IMAGE, 6,
-         "16", &m_BeatsTextF, &m_LoopPadF, &m_LoopLEDF, &m_LoopInvalidF, &m_LoopSpinnerF},
+        {"A", false, ID_LOOPPANELA, ID_LOOPPADA, ID_LOOPSPINNERA, wxPoint(4, 13), PLAYING_IMAGE, 2, "1", &m_BeatsTextA,
+         &m_LoopPadA, &m_LoopLEDA, &m_LoopInvalidA, &m_LoopSpinnerA},
+        {"B", true, ID_LOOPPANELB, ID_LOOPPADB, ID_LOOPSPINNERB, wxPoint(50, 13), PLAYING_IMAGE, 3, "2", &m_BeatsTextB,
+         &m_LoopPadB, &m_LoopLEDB, &m_LoopInvalidB, &m_LoopSpinnerB},
+        {"C", false, ID_LOOPPANELC, ID_LOOPPADC, ID_LOOPSPINNERC, wxPoint(4, 13), MUTED_IMAGE, 4, "4", &m_BeatsTextC,
+         &m_LoopPadC, &m_LoopLEDC, &m_LoopInvalidC, &m_LoopSpinnerC},
+        {"D", true, ID_LOOPPANELD, ID_LOOPPADD, ID_LOOPSPINNERD, wxPoint(49, 13), MUTED_IMAGE, 4, "4", &m_BeatsTextD,
+         &m_LoopPadD, &m_LoopLEDD, &m_LoopInvalidD, &m_LoopSpinnerD},
+        {"E", false, ID_LOOPPANELE, ID_LOOPPADE, ID_LOOPSPINNERE, wxPoint(4, 13), PLAYING_IMAGE, 5, "8", &m_BeatsTextE,
+         &m_LoopPadE, &m_LoopLEDE, &m_LoopInvalidE, &m_LoopSpinnerE},
+        {"F", true, ID_LOOPPANELF, ID_LOOPPADF, ID_LOOPSPINNERF, wxPoint(49, 13), PLAYING_IMAGE, 6, "16", &m_BeatsTextF,
+         &m_LoopPadF, &m_LoopLEDF, &m_LoopInvalidF, &m_LoopSpinnerF},
     };
     auto* loopGrid = new wxGridSizer(3, 2, 20, 20);
     top->Add(loopGrid, 0, wxALIGN_CENTER | wxTOP, 5);
@@ -189,10 +186,8 @@ wxSizer* GroupSetupPane::CreateBeatsColumn(const Loop& loop)
 wxSizer* GroupSetupPane::CreateLetterColumn(const Loop& loop)
 {
     auto* column = new wxBoxSizer(wxVERTICAL);
-    column->Add(CreateText(_(loop.letter), wxALIGN_CENTRE_HORIZONTAL), 0,
-                wxALIGN_CENTER_HORIZONTAL);
-    *loop.spinner = new wxSpinButton(this, loop.spinnerId, wxDefaultPosition, wxDefaultSize,
-                                     wxSP_VERTICAL);
+    column->Add(CreateText(_(loop.letter), wxALIGN_CENTRE_HORIZONTAL), 0, wxALIGN_CENTER_HORIZONTAL);
+    *loop.spinner = new wxSpinButton(this, loop.spinnerId, wxDefaultPosition, wxDefaultSize, wxSP_VERTICAL);
     (*loop.spinner)->SetRange(0, 7);
     (*loop.spinner)->SetValue(loop.spinnerValue);
     (*loop.spinner)->SetBackgroundColour(BLACK);
@@ -204,16 +199,15 @@ wxWindow* GroupSetupPane::CreateLoopPanel(const Loop& loop)
 {
     // No sizer: the pad, its LED and its overlay lie at fixed places, and
     // the panel takes the pad's size.
-    auto* panel = new wxPanel(this, loop.panelId, wxDefaultPosition, wxDefaultSize,
-                              wxTAB_TRAVERSAL | wxNO_BORDER);
+    auto* panel = new wxPanel(this, loop.panelId, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER);
     panel->SetBackgroundColour(BLACK);
-    *loop.pad = new wxStaticBitmap(panel, loop.padId, GetBitmapResource(PAD_IMAGE),
-                                   wxPoint(0, 0), wxSize(66, 47), wxNO_BORDER);
-    *loop.led = new wxStaticBitmap(panel, wxID_STATIC, GetBitmapResource(loop.ledImage),
-                                   loop.ledPosition, wxSize(9, 20), wxNO_BORDER);
+    *loop.pad =
+        new wxStaticBitmap(panel, loop.padId, GetBitmapResource(PAD_IMAGE), wxPoint(0, 0), wxSize(66, 47), wxNO_BORDER);
+    *loop.led = new wxStaticBitmap(panel, wxID_STATIC, GetBitmapResource(loop.ledImage), loop.ledPosition,
+                                   wxSize(9, 20), wxNO_BORDER);
     (*loop.led)->SetBackgroundColour(LED_BACKGROUND);
-    *loop.invalid = new wxStaticBitmap(panel, wxID_STATIC, GetBitmapResource(INVALID_IMAGE),
-                                       wxPoint(22, 13), wxSize(20, 20));
+    *loop.invalid =
+        new wxStaticBitmap(panel, wxID_STATIC, GetBitmapResource(INVALID_IMAGE), wxPoint(22, 13), wxSize(20, 20));
     (*loop.invalid)->Hide();
     return panel;
 }
@@ -265,8 +259,7 @@ wxSizer* GroupSetupPane::CreateGroupRow()
 
 wxStaticText* GroupSetupPane::CreateText(const wxString& label, long style)
 {
-    auto* text = new wxStaticText(this, wxID_STATIC, label, wxDefaultPosition, wxDefaultSize,
-                                  style);
+    auto* text = new wxStaticText(this, wxID_STATIC, label, wxDefaultPosition, wxDefaultSize, style);
     text->SetForegroundColour(WHITE);
     return text;
 }

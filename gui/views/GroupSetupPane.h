@@ -17,9 +17,8 @@ class wxStaticText;
 class GroupSetupPane : public wxPanel {
 public:
     GroupSetupPane();
-    GroupSetupPane(wxWindow* parent, wxWindowID id = wxID_ANY,
-                   const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxDefaultSize,
-                   long style = wxTAB_TRAVERSAL | wxNO_BORDER);
+    GroupSetupPane(wxWindow* parent, wxWindowID id = wxID_ANY, const wxPoint& pos = wxDefaultPosition,
+                   const wxSize& size = wxDefaultSize, long style = wxTAB_TRAVERSAL | wxNO_BORDER);
     ~GroupSetupPane() override;
 
     bool Create(wxWindow* parent, wxWindowID id = wxID_ANY, const wxPoint& pos = wxDefaultPosition,

@@ -23,7 +23,7 @@ wxBitmap ToolImage(const char* file)
 }
 
 struct MenuItem {
-    int id; // 0 for a separator
+    int id;  // 0 for a separator
     const char* label;
     const char* help;
     wxItemKind kind;
@@ -44,15 +44,16 @@ wxMenu* BuildMenu(const MenuItem* items, size_t count)
     return menu;
 }
 
-template <size_t N> wxMenu* BuildMenu(const MenuItem (&items)[N])
+template <size_t N>
+wxMenu* BuildMenu(const MenuItem (&items)[N])
 {
     return BuildMenu(items, N);
 }
 
-} // namespace
+}  // namespace
 
-MainFrame::MainFrame(
-    wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& pos, const wxSize& size, long style)
+MainFrame::MainFrame(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& pos, const wxSize& size,
+                     long style)
 {
     Init();
     Create(parent, id, caption, pos, size, style);
@@ -81,8 +82,8 @@ void MainFrame::Init()
     m_clientPane = nullptr;
 }
 
-bool MainFrame::Create(
-    wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& pos, const wxSize& size, long style)
+bool MainFrame::Create(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& pos, const wxSize& size,
+                       long style)
 {
     wxFrame::Create(parent, id, caption, pos, size, style, wxT("frame"));
     CreateControls();
@@ -133,10 +134,9 @@ void MainFrame::BuildMenuBar()
         {ID_MENUPROMANUAL, "Vortel Pro &Manual", "Open the Vortel Pro PDF Manual", wxITEM_NORMAL},
         {0, "", "", wxITEM_SEPARATOR},
         {ID_MENUVISIT, "&Visit www.zantsound.example", "Visit the ZantSound web site for further information",
-            wxITEM_NORMAL},
+         wxITEM_NORMAL},
         {0, "", "", wxITEM_SEPARATOR},
-        {ID_MENUUPDATES, "&Check for Updates...", "Visit the ZantSound web site for software updates",
-            wxITEM_NORMAL},
+        {ID_MENUUPDATES, "&Check for Updates...", "Visit the ZantSound web site for software updates", wxITEM_NORMAL},
         {0, "", "", wxITEM_SEPARATOR},
         {wxID_ABOUT, "&About VTPro Arranger", "Vortel Pro Arranger version information", wxITEM_NORMAL},
     };
@@ -153,7 +153,7 @@ void MainFrame::BuildMenuBar()
 void MainFrame::BuildToolBar()
 {
     struct Tool {
-        int id; // 0 for a separator
+        int id;  // 0 for a separator
         const char* label;
         const char* bitmap;
         const char* disabled;
@@ -163,30 +163,28 @@ void MainFrame::BuildToolBar()
     };
     static const Tool tools[] = {
         {ID_TOOLNEWPROGRAM, "New Program", "zs_new.xpm", "zs_new__off.xpm", wxITEM_NORMAL, "New Program",
-            "Add a new program to the playlist"},
-        {ID_TOOLSAVEAS, "Save As", "zs_save.xpm", "zs_save__off.xpm", wxITEM_NORMAL, "Save As",
-            "Save program on PC"},
+         "Add a new program to the playlist"},
+        {ID_TOOLSAVEAS, "Save As", "zs_save.xpm", "zs_save__off.xpm", wxITEM_NORMAL, "Save As", "Save program on PC"},
         {ID_TOOLEDITCUSTOMGROUP, "Custom Group", "zs_group_edit.xpm", "zs_group_edit__off.xpm", wxITEM_CHECK,
-            "Edit Group 1", "Configure the default custom group"},
+         "Edit Group 1", "Configure the default custom group"},
         {0, "", "", "", wxITEM_SEPARATOR, "", ""},
         {ID_DEFAULTGROUP1RESET, "Reset Beats", "zs_group_reset.xpm", "zs_group_reset__off.xpm", wxITEM_NORMAL,
-            "Reset Group 1", "Reset custom group beats to factory defaults"},
+         "Reset Group 1", "Reset custom group beats to factory defaults"},
         {ID_TOOLPROTECT, "Protect Program", "zs_unprotect.xpm", "zs_unprotect__off.xpm", wxITEM_CHECK,
-            "Protect Program", "Protect or unprotect program"},
+         "Protect Program", "Protect or unprotect program"},
         {0, "", "", "", wxITEM_SEPARATOR, "", ""},
-        {wxID_DELETE, "Delete", "zs_delete.xpm", "zs_delete__off.xpm", wxITEM_NORMAL, "Delete",
-            "Delete selected item"},
+        {wxID_DELETE, "Delete", "zs_delete.xpm", "zs_delete__off.xpm", wxITEM_NORMAL, "Delete", "Delete selected item"},
         {0, "", "", "", wxITEM_SEPARATOR, "", ""},
         {ID_TOOLPLAY, "Play", "zs_stop.xpm", "zs_stop__off.xpm", wxITEM_CHECK, "Play/Stop",
-            "Play selected sample or stop player"},
+         "Play selected sample or stop player"},
         {ID_TOOLLOOP, "Loop", "zs_noloop.xpm", "zs_noloop__off.xpm", wxITEM_CHECK, "Loop",
-            "Loop continuously when playing samples"},
+         "Loop continuously when playing samples"},
         {0, "", "", "", wxITEM_SEPARATOR, "", ""},
         {wxID_REFRESH, "Refresh", "zs_refresh.xpm", "zs_refresh__off.xpm", wxITEM_NORMAL, "Refresh",
-            "Rebuild Vortel Pro and PC file lists"},
+         "Rebuild Vortel Pro and PC file lists"},
         {0, "", "", "", wxITEM_SEPARATOR, "", ""},
         {wxID_HELP_CONTEXT, "", "zs_help.xpm", "zs_help__off.xpm", wxITEM_NORMAL, "Help",
-            "Show help for a control or GUI element"},
+         "Show help for a control or GUI element"},
     };
 
     m_toolBar = wxFrame::CreateToolBar(wxTB_FLAT | wxNO_BORDER, ID_TOOLBAR, wxT("toolbar"));
@@ -200,7 +198,7 @@ void MainFrame::BuildToolBar()
         // The help tool's label is empty and stays untranslated.
         const wxString label = tool.label[0] != '\0' ? wxGetTranslation(tool.label) : wxString();
         m_toolBar->AddTool(tool.id, label, ToolImage(tool.bitmap), ToolImage(tool.disabled), tool.kind,
-            wxGetTranslation(tool.shortHelp), wxGetTranslation(tool.longHelp));
+                           wxGetTranslation(tool.shortHelp), wxGetTranslation(tool.longHelp));
     }
     BuildHiddenToolBar();
     m_toolBar->Realize();
@@ -211,15 +209,15 @@ void MainFrame::BuildToolBar()
 // user action sends its ids.
 void MainFrame::BuildHiddenToolBar()
 {
-    auto* hidden = new wxToolBar(
-        m_toolBar, ID_ALTTOOLBAR, wxDefaultPosition, wxDefaultSize, wxTB_FLAT | wxTB_HORIZONTAL, wxT("toolbar"));
+    auto* hidden = new wxToolBar(m_toolBar, ID_ALTTOOLBAR, wxDefaultPosition, wxDefaultSize,
+                                 wxTB_FLAT | wxTB_HORIZONTAL, wxT("toolbar"));
     hidden->Hide();
     hidden->AddTool(ID_ALTTOOLPROTECT, wxEmptyString, ToolImage("zs_protect.xpm"), ToolImage("zs_protect__off.xpm"),
-        wxITEM_NORMAL, wxEmptyString, wxEmptyString);
+                    wxITEM_NORMAL, wxEmptyString, wxEmptyString);
     hidden->AddTool(ID_ALTTOOLPLAY, wxEmptyString, ToolImage("zs_play.xpm"), ToolImage("zs_play__off.xpm"),
-        wxITEM_NORMAL, wxEmptyString, wxEmptyString);
+                    wxITEM_NORMAL, wxEmptyString, wxEmptyString);
     hidden->AddTool(ID_ALTTOOLLOOP, wxEmptyString, ToolImage("zs_loop.xpm"), ToolImage("zs_loop__off.xpm"),
-        wxITEM_NORMAL, wxEmptyString, wxEmptyString);
+                    wxITEM_NORMAL, wxEmptyString, wxEmptyString);
     hidden->Realize();
 }
 

@@ -16,11 +16,11 @@ class MainFrame : public wxFrame {
 
 public:
     MainFrame(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& pos = wxDefaultPosition,
-        const wxSize& size = wxSize(900, 600), long style = DefaultStyle());
+              const wxSize& size = wxSize(900, 600), long style = DefaultStyle());
     ~MainFrame() override;
 
     bool Create(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& pos = wxDefaultPosition,
-        const wxSize& size = wxSize(900, 600), long style = DefaultStyle());
+                const wxSize& size = wxSize(900, 600), long style = DefaultStyle());
     void Init();
     void CreateControls();
 

@@ -35,8 +35,10 @@ void PCArrangerPane::CreateControls()
     SetBackgroundColour(wxColour(0, 0, 0));
     auto* sizer = new wxBoxSizer(wxHORIZONTAL);
     SetSizer(sizer);
-    m_pcArranger = new wxTreeCtrl(this, ID_PCARRANGER, wxDefaultPosition, wxSize(100, 100),
-        wxTR_HAS_BUTTONS | wxTR_EDIT_LABELS | wxTR_HIDE_ROOT | wxTR_FULL_ROW_HIGHLIGHT | wxRAISED_BORDER, wxDefaultValidator, wxT("treeCtrl"));
+    m_pcArranger =
+        new wxTreeCtrl(this, ID_PCARRANGER, wxDefaultPosition, wxSize(100, 100),
+                       wxTR_HAS_BUTTONS | wxTR_EDIT_LABELS | wxTR_HIDE_ROOT | wxTR_FULL_ROW_HIGHLIGHT | wxRAISED_BORDER,
+                       wxDefaultValidator, wxT("treeCtrl"));
     sizer->Add(m_pcArranger, 1, wxGROW | wxALL, 0);
 }
 

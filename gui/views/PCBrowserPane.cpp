@@ -13,8 +13,8 @@ wxIMPLEMENT_DYNAMIC_CLASS(PCBrowserPane, wxPanel);
 // index preference counts on.
 wxString PCBrowserPane::FileFilter()
 {
-    return _("Audio files (*.wav)") + wxT("|*.wav;*.WAV|") + _("VTPro files (*.vtp)") + wxT("|*.vtp;*.VTP|")
-        + _("All files (*.*)") + wxT("|*");
+    return _("Audio files (*.wav)") + wxT("|*.wav;*.WAV|") + _("VTPro files (*.vtp)") + wxT("|*.vtp;*.VTP|") +
+           _("All files (*.*)") + wxT("|*");
 }
 
 PCBrowserPane::PCBrowserPane()
@@ -46,7 +46,8 @@ void PCBrowserPane::CreateControls()
     auto* sizer = new wxBoxSizer(wxHORIZONTAL);
     SetSizer(sizer);
     m_pcBrowser = new wxGenericDirCtrl(this, ID_PCBROWSER, wxEmptyString, wxDefaultPosition, wxSize(100, 100),
-        wxDIRCTRL_SHOW_FILTERS | wxDIRCTRL_EDIT_LABELS | wxRAISED_BORDER, FileFilter(), 0, wxT("treeCtrl"));
+                                       wxDIRCTRL_SHOW_FILTERS | wxDIRCTRL_EDIT_LABELS | wxRAISED_BORDER, FileFilter(),
+                                       0, wxT("treeCtrl"));
     sizer->Add(m_pcBrowser, 1, wxGROW | wxALL, 0);
 }
 

@@ -35,8 +35,10 @@ void ProBrowserPane::CreateControls()
     SetBackgroundColour(wxColour(0, 0, 0));
     auto* sizer = new wxBoxSizer(wxHORIZONTAL);
     SetSizer(sizer);
-    m_proBrowser = new wxTreeCtrl(this, ID_PROBROWSER, wxDefaultPosition, wxSize(100, 100),
-        wxTR_HAS_BUTTONS | wxTR_EDIT_LABELS | wxTR_HIDE_ROOT | wxTR_FULL_ROW_HIGHLIGHT | wxRAISED_BORDER, wxDefaultValidator, wxT("treeCtrl"));
+    m_proBrowser =
+        new wxTreeCtrl(this, ID_PROBROWSER, wxDefaultPosition, wxSize(100, 100),
+                       wxTR_HAS_BUTTONS | wxTR_EDIT_LABELS | wxTR_HIDE_ROOT | wxTR_FULL_ROW_HIGHLIGHT | wxRAISED_BORDER,
+                       wxDefaultValidator, wxT("treeCtrl"));
     sizer->Add(m_proBrowser, 1, wxGROW | wxALL, 0);
 }
 

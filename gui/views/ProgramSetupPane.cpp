@@ -35,7 +35,7 @@ void ProgramSetupPane::CreateControls()
     auto* sizer = new wxBoxSizer(wxHORIZONTAL);
     SetSizer(sizer);
     m_programGrid = new wxGrid(this, ID_PROGRAMGRID, wxDefaultPosition, wxDefaultSize,
-        wxRAISED_BORDER | wxHSCROLL | wxVSCROLL | wxFULL_REPAINT_ON_RESIZE, wxT("grid"));
+                               wxRAISED_BORDER | wxHSCROLL | wxVSCROLL | wxFULL_REPAINT_ON_RESIZE, wxT("grid"));
     m_programGrid->SetDefaultColSize(75, false);
     m_programGrid->SetDefaultRowSize(24, false);
     m_programGrid->SetColLabelSize(24);

@@ -13,10 +13,10 @@ class ProgramSetupPane : public wxPanel {
 public:
     ProgramSetupPane();
     ProgramSetupPane(wxWindow* parent, wxWindowID id = wxID_ANY, const wxPoint& pos = wxDefaultPosition,
-        const wxSize& size = wxDefaultSize, long style = wxTAB_TRAVERSAL);
+                     const wxSize& size = wxDefaultSize, long style = wxTAB_TRAVERSAL);
 
     bool Create(wxWindow* parent, wxWindowID id = wxID_ANY, const wxPoint& pos = wxDefaultPosition,
-        const wxSize& size = wxDefaultSize, long style = wxTAB_TRAVERSAL);
+                const wxSize& size = wxDefaultSize, long style = wxTAB_TRAVERSAL);
     void Init();
     void CreateControls();
 

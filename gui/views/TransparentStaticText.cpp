@@ -5,23 +5,19 @@
 
 wxIMPLEMENT_DYNAMIC_CLASS(TransparentStaticText, wxGenericStaticText);
 
-wxBEGIN_EVENT_TABLE(TransparentStaticText, wxGenericStaticText)
-    EVT_PAINT(TransparentStaticText::OnPaint)
-wxEND_EVENT_TABLE()
+wxBEGIN_EVENT_TABLE(TransparentStaticText, wxGenericStaticText) EVT_PAINT(TransparentStaticText::OnPaint)
+    wxEND_EVENT_TABLE()
 
-TransparentStaticText::TransparentStaticText() = default;
+        TransparentStaticText::TransparentStaticText() = default;
 
-TransparentStaticText::TransparentStaticText(wxWindow* parent, wxWindowID id,
-                                             const wxString& label, const wxPoint& pos,
-                                             const wxSize& size, long style,
-                                             const wxString& name)
+TransparentStaticText::TransparentStaticText(wxWindow* parent, wxWindowID id, const wxString& label, const wxPoint& pos,
+                                             const wxSize& size, long style, const wxString& name)
 {
     Create(parent, id, label, pos, size, style, name);
 }
 
-bool TransparentStaticText::Create(wxWindow* parent, wxWindowID id, const wxString& label,
-                                   const wxPoint& pos, const wxSize& size, long style,
-                                   const wxString& name)
+bool TransparentStaticText::Create(wxWindow* parent, wxWindowID id, const wxString& label, const wxPoint& pos,
+                                   const wxSize& size, long style, const wxString& name)
 {
     // The toolkit leaves the parent's pixels under a child window that
     // paints no background of its own; that has to be asked for before the
@@ -30,8 +26,7 @@ bool TransparentStaticText::Create(wxWindow* parent, wxWindowID id, const wxStri
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     // The generic text's own creation would bind its painter ahead of ours
     // (bound handlers run before the event table); it is done by hand.
-    if (!wxControl::Create(parent, id, pos, size, style | wxTRANSPARENT_WINDOW,
-                           wxDefaultValidator, name))
+    if (!wxControl::Create(parent, id, pos, size, style | wxTRANSPARENT_WINDOW, wxDefaultValidator, name))
         return false;
     SetLabel(label);
     SetInitialSize(size);

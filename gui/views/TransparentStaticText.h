@@ -11,13 +11,11 @@ class TransparentStaticText : public wxGenericStaticText {
 public:
     TransparentStaticText();
     TransparentStaticText(wxWindow* parent, wxWindowID id, const wxString& label,
-                          const wxPoint& pos = wxDefaultPosition,
-                          const wxSize& size = wxDefaultSize, long style = 0,
+                          const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxDefaultSize, long style = 0,
                           const wxString& name = wxStaticTextNameStr);
 
-    bool Create(wxWindow* parent, wxWindowID id, const wxString& label,
-                const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxDefaultSize,
-                long style = 0, const wxString& name = wxStaticTextNameStr);
+    bool Create(wxWindow* parent, wxWindowID id, const wxString& label, const wxPoint& pos = wxDefaultPosition,
+                const wxSize& size = wxDefaultSize, long style = 0, const wxString& name = wxStaticTextNameStr);
 
     bool HasTransparentBackground() override { return true; }
 

@@ -22,7 +22,7 @@ void CloseOnTerminate(int)
     }
 }
 
-} // namespace
+}  // namespace
 
 ZantGUI::ZantGUI()
 {

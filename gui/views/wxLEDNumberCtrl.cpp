@@ -41,19 +41,15 @@ int AtLeastOne(double value)
 
 }  // namespace
 
-wxBEGIN_EVENT_TABLE(wxLEDNumberCtrl, wxControl)
-    EVT_ERASE_BACKGROUND(wxLEDNumberCtrl::OnEraseBackground)
-    EVT_PAINT(wxLEDNumberCtrl::OnPaint)
-    EVT_SIZE(wxLEDNumberCtrl::OnSize)
-wxEND_EVENT_TABLE()
+wxBEGIN_EVENT_TABLE(wxLEDNumberCtrl, wxControl) EVT_ERASE_BACKGROUND(wxLEDNumberCtrl::OnEraseBackground)
+    EVT_PAINT(wxLEDNumberCtrl::OnPaint) EVT_SIZE(wxLEDNumberCtrl::OnSize) wxEND_EVENT_TABLE()
 
-wxLEDNumberCtrl::wxLEDNumberCtrl()
+        wxLEDNumberCtrl::wxLEDNumberCtrl()
 {
     InitFields();
 }
 
-wxLEDNumberCtrl::wxLEDNumberCtrl(wxWindow* parent, wxWindowID id, const wxPoint& pos,
-                                 const wxSize& size, long style)
+wxLEDNumberCtrl::wxLEDNumberCtrl(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style)
 {
     InitFields();
     Create(parent, id, pos, size, style);
@@ -72,13 +68,11 @@ void wxLEDNumberCtrl::InitFields()
     m_leftStartPos = -1;
 }
 
-bool wxLEDNumberCtrl::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos,
-                             const wxSize& size, long style)
+bool wxLEDNumberCtrl::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style)
 {
     // Every pixel is painted by OnPaint; the toolkit must not clear first.
     SetBackgroundStyle(wxBG_STYLE_PAINT);
-    const bool created =
-        wxControl::Create(parent, id, pos, size, style, wxDefaultValidator, "control");
+    const bool created = wxControl::Create(parent, id, pos, size, style, wxDefaultValidator, "control");
     if (style & wxLED_DRAW_FADED)
         SetDrawFaded(true, true);
     if (style & wxLED_ALIGN_CENTER)
@@ -128,8 +122,7 @@ int wxLEDNumberCtrl::SegmentsOf(wxUniChar ch)
     return CHARACTER_CODES[ch.GetValue() - FIRST_CHARACTER.GetValue()];
 }
 
-wxLEDNumberCtrl::Layout wxLEDNumberCtrl::ComputeLayout(const wxSize& size, int alignment,
-                                                       int previousLeftStart)
+wxLEDNumberCtrl::Layout wxLEDNumberCtrl::ComputeLayout(const wxSize& size, int alignment, int previousLeftStart)
 {
     Layout layout;
     layout.lineMargin = AtLeastOne(size.GetHeight() * 0.075);
@@ -137,18 +130,18 @@ wxLEDNumberCtrl::Layout wxLEDNumberCtrl::ComputeLayout(const wxSize& size, int a
     layout.digitMargin = 5 * layout.lineMargin;
     const int textWidth = DIGITS * (layout.digitMargin + layout.lineLength);
     switch (alignment) {
-    case wxLED_ALIGN_LEFT:
-        layout.leftStart = layout.lineMargin;
-        break;
-    case wxLED_ALIGN_RIGHT:
-        layout.leftStart = size.GetWidth() - textWidth - layout.lineMargin;
-        break;
-    case wxLED_ALIGN_CENTER:
-        layout.leftStart = (size.GetWidth() - textWidth) / 2;
-        break;
-    default:
-        layout.leftStart = previousLeftStart;
-        break;
+        case wxLED_ALIGN_LEFT:
+            layout.leftStart = layout.lineMargin;
+            break;
+        case wxLED_ALIGN_RIGHT:
+            layout.leftStart = size.GetWidth() - textWidth - layout.lineMargin;
+            break;
+        case wxLED_ALIGN_CENTER:
+            layout.leftStart = (size.GetWidth() - textWidth) / 2;
+            break;
+        default:
+            layout.leftStart = previousLeftStart;
+            break;
     }
     return layout;
 }
@@ -181,8 +174,7 @@ std::vector<int> wxLEDNumberCtrl::FadedColumns(const wxString& value)
     return columns;
 }
 
-wxLEDNumberCtrl::SegmentShape wxLEDNumberCtrl::ShapeOf(const Layout& layout, int column,
-                                                       int segmentBit)
+wxLEDNumberCtrl::SegmentShape wxLEDNumberCtrl::ShapeOf(const Layout& layout, int column, int segmentBit)
 {
     const int lm = layout.lineMargin;
     const int ll = layout.lineLength;
@@ -192,22 +184,22 @@ wxLEDNumberCtrl::SegmentShape wxLEDNumberCtrl::ShapeOf(const Layout& layout, int
     const int y0 = lm, y1 = 2 * lm, y2 = 2 * lm + ll, y3 = 3 * lm + ll;
     const int y4 = 4 * lm + ll, y5 = 4 * lm + 2 * ll, y6 = 5 * lm + 2 * ll;
     switch (segmentBit) {
-    case SEG_TOP:
-        return {x1, y0, x2, y0};
-    case SEG_UPPER_RIGHT:
-        return {x3, y1, x3, y2};
-    case SEG_LOWER_RIGHT:
-        return {x3, y4, x3, y5};
-    case SEG_BOTTOM:
-        return {x1, y6, x2, y6};
-    case SEG_LOWER_LEFT:
-        return {x0, y4, x0, y5};
-    case SEG_UPPER_LEFT:
-        return {x0, y1, x0, y2};
-    case SEG_MIDDLE:
-        return {x1, y3, x2, y3};
-    default:
-        return {x4 - 1, y6 - 1, x4 + 1, y6 + 1};
+        case SEG_TOP:
+            return {x1, y0, x2, y0};
+        case SEG_UPPER_RIGHT:
+            return {x3, y1, x3, y2};
+        case SEG_LOWER_RIGHT:
+            return {x3, y4, x3, y5};
+        case SEG_BOTTOM:
+            return {x1, y6, x2, y6};
+        case SEG_LOWER_LEFT:
+            return {x0, y4, x0, y5};
+        case SEG_UPPER_LEFT:
+            return {x0, y1, x0, y2};
+        case SEG_MIDDLE:
+            return {x1, y3, x2, y3};
+        default:
+            return {x4 - 1, y6 - 1, x4 + 1, y6 + 1};
     }
 }
 
@@ -262,9 +254,7 @@ void wxLEDNumberCtrl::Render(wxDC& dc, const wxSize& size)
         DrawDigit(dc, cell.segments, cell.column, 3);
 }
 
-void wxLEDNumberCtrl::OnEraseBackground(wxEraseEvent&)
-{
-}
+void wxLEDNumberCtrl::OnEraseBackground(wxEraseEvent&) {}
 
 void wxLEDNumberCtrl::OnPaint(wxPaintEvent&)
 {

@@ -51,14 +51,12 @@ public:
     };
 
     wxLEDNumberCtrl();
-    wxLEDNumberCtrl(wxWindow* parent, wxWindowID id = wxID_ANY,
-                    const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxDefaultSize,
-                    long style = wxLED_ALIGN_LEFT | wxLED_DRAW_FADED);
+    wxLEDNumberCtrl(wxWindow* parent, wxWindowID id = wxID_ANY, const wxPoint& pos = wxDefaultPosition,
+                    const wxSize& size = wxDefaultSize, long style = wxLED_ALIGN_LEFT | wxLED_DRAW_FADED);
     ~wxLEDNumberCtrl() override;
 
     bool Create(wxWindow* parent, wxWindowID id = wxID_ANY, const wxPoint& pos = wxDefaultPosition,
-                const wxSize& size = wxDefaultSize,
-                long style = wxLED_ALIGN_LEFT | wxLED_DRAW_FADED);
+                const wxSize& size = wxDefaultSize, long style = wxLED_ALIGN_LEFT | wxLED_DRAW_FADED);
 
     void SetValue(const wxString& value, bool redraw = true);
     const wxString& GetValue() const { return m_value; }

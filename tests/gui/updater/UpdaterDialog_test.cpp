@@ -54,8 +54,9 @@ TEST(UpdaterDialogTest, LogGaugeAndButtons)
     EXPECT_LT(dialog->m_UpdateLogText->GetRect().GetBottom(), dialog->m_UpdateGauge->GetRect().GetTop());
     EXPECT_LT(dialog->m_UpdateGauge->GetRect().GetRight(), dialog->m_UpdateOKButton->GetRect().GetLeft());
     EXPECT_LT(dialog->m_UpdateOKButton->GetRect().GetRight(), cancel->GetRect().GetLeft());
-    dialog->m_UpdateLogText->AppendText("This will check the software versions...\nClick OK to continue update "
-                                        "or Cancel to quit...\n");
+    dialog->m_UpdateLogText->AppendText(
+        "This will check the software versions...\nClick OK to continue update "
+        "or Cancel to quit...\n");
     dialog->m_UpdateGauge->SetValue(42);
     PumpUntil([] { return false; }, 300);
     Screenshot(dialog, "UpdaterDialog");

@@ -52,12 +52,13 @@ public:
         settings.installerPauseMs = 0;
         updater = std::make_unique<Updater>(settings, nullptr);
         updater->CreateDialog(nullptr)->Show();
-        updater->Bind(wxEVT_UPDATE_NOTIFY,
-                      [this](wxNotifyEvent& event) {
-                          percents.push_back(event.GetInt());
-                          event.Skip();
-                      },
-                      ID_UPDATER_NOTIFY_INT);
+        updater->Bind(
+            wxEVT_UPDATE_NOTIFY,
+            [this](wxNotifyEvent& event) {
+                percents.push_back(event.GetInt());
+                event.Skip();
+            },
+            ID_UPDATER_NOTIFY_INT);
     }
 
     // Presses OK whenever asked until the procedure ends.
@@ -73,7 +74,8 @@ public:
         Start(port);
         for (;;) {
             EXPECT_TRUE(PumpUntil([this] { return IsWaitingState(updater->GetState()); }, 60000))
-                << "stuck in state " << updater->GetState() << "\n" << LogOf(*updater);
+                << "stuck in state " << updater->GetState() << "\n"
+                << LogOf(*updater);
             const int state = updater->GetState();
             if (!IsWaitingState(state) || state == 33 || state == 34)
                 return state;
@@ -113,16 +115,16 @@ TEST_F(UpdaterFtpTest, FullFirmwareUpdate)
     product.Publish(StableKeys(111, 9));
     EXPECT_EQ(RunToEnd(), 33);
     const wxString log = LogOf(*updater);
-    ExpectInOrder(log, {"Connecting to update server 127.0.0.1... success\n",
-                        "Getting latest version info... success\n", "    Vortel Pro stable V1.11b9\n",
-                        "Reading Vortel Pro version info... success\n    Vortel Pro emulated unit\n",
-                        "    VTProArranger - current\n", "    Vortel Pro - needs update\n",
-                        "Checking for bundled or downloaded firmware... not found\n",
-                        "Getting latest firmware... success\n", "Click OK to update Vortel Pro or Cancel to quit...\n",
-                        "Running loader...\n", "Loading File " + (root / "bin/vtpro-fw.bin") + "\n",
-                        "File Loaded successfully\n", "Sending start message\n", "Sending 2 data blocks\n",
-                        "Programming Flash...\n", "Resetting device...\n", "Found unit: Vortel Pro emulated unit\n",
-                        "Sample rate = 96000.0\n", "Click Cancel to close"});
+    ExpectInOrder(
+        log,
+        {"Connecting to update server 127.0.0.1... success\n", "Getting latest version info... success\n",
+         "    Vortel Pro stable V1.11b9\n",
+         "Reading Vortel Pro version info... success\n    Vortel Pro emulated unit\n", "    VTProArranger - current\n",
+         "    Vortel Pro - needs update\n", "Checking for bundled or downloaded firmware... not found\n",
+         "Getting latest firmware... success\n", "Click OK to update Vortel Pro or Cancel to quit...\n",
+         "Running loader...\n", "Loading File " + (root / "bin/vtpro-fw.bin") + "\n", "File Loaded successfully\n",
+         "Sending start message\n", "Sending 2 data blocks\n", "Programming Flash...\n", "Resetting device...\n",
+         "Found unit: Vortel Pro emulated unit\n", "Sample rate = 96000.0\n", "Click Cancel to close"});
     EXPECT_EQ(log.find(PASSWORD), wxString::npos);
     // The download's percents, then the loader's.
     const std::vector<int> loader = {2, 4, 6, 8, 10, 51, 90, 94, 97, 100};
@@ -145,8 +147,8 @@ TEST_F(UpdaterFtpTest, NoUpdateNeeded)
     product.AddFile("vtpro-setup.sh", Script());
     product.Publish(StableKeys(107, 2));
     EXPECT_EQ(RunToEnd(), 33);
-    ExpectInOrder(LogOf(*updater), {"    VTProArranger - current\n", "    Vortel Pro - current\n",
-                                    "Click Cancel to close"});
+    ExpectInOrder(LogOf(*updater),
+                  {"    VTProArranger - current\n", "    Vortel Pro - current\n", "Click Cancel to close"});
     EXPECT_EQ(LogOf(*updater).find("Getting latest firmware"), wxString::npos);
     EXPECT_FALSE(wxFileExists(root / "bin/vtpro-fw.bin"));
     EXPECT_EQ(UnitVersion(), "107.2");
@@ -170,9 +172,9 @@ TEST_F(UpdaterFtpTest, RefusedUpdates)
              signature[0] ^= 0x40;
              t.product.PublishText(text, signature);
          },
-         {}, false,
-         {"Getting latest version info... failed, aborting\n",
-          "    error: update info is not signed by the maker\n"}},
+         {},
+         false,
+         {"Getting latest version info... failed, aborting\n", "    error: update info is not signed by the maker\n"}},
         {"wrong digest",
          [](UpdaterFtpTest& t) {
              t.product.Publish(StableKeys(111, 9, 201, 0));
@@ -180,7 +182,8 @@ TEST_F(UpdaterFtpTest, RefusedUpdates)
              const std::vector<uint8_t> bytes = other.bytes();
              WriteFile(t.product.Path() + "/vtpro-fw.bin", std::string(bytes.begin(), bytes.end()));
          },
-         {}, false,
+         {},
+         false,
          {"Getting latest firmware... failed, aborting\n",
           "    error: firmware file does not match its digest in update info\n"}},
         {"unsafe file name",
@@ -189,11 +192,17 @@ TEST_F(UpdaterFtpTest, RefusedUpdates)
              keys[0].second = "../../../../tmp/vtpro-setup.sh";
              t.product.Publish(keys);
          },
-         {}, false, {"    error: unsafe file name in update info: ../../../../tmp/vtpro-setup.sh\n"}},
-        {"cut-off download", [](UpdaterFtpTest& t) { t.product.Publish(StableKeys(111, 9, 201, 0)); },
-         {"vtpro-fw.bin"}, false,
+         {},
+         false,
+         {"    error: unsafe file name in update info: ../../../../tmp/vtpro-setup.sh\n"}},
+        {"cut-off download",
+         [](UpdaterFtpTest& t) { t.product.Publish(StableKeys(111, 9, 201, 0)); },
+         {"vtpro-fw.bin"},
+         false,
          {"Getting latest firmware... failed, aborting\n", "    error: firmware download cut off\n"}},
-        {"server does not answer", [](UpdaterFtpTest& t) { t.product.Publish(StableKeys(111, 9, 201, 0)); }, {},
+        {"server does not answer",
+         [](UpdaterFtpTest& t) { t.product.Publish(StableKeys(111, 9, 201, 0)); },
+         {},
          true,
          {"Connecting to update server 127.0.0.1... failed, aborting\n", "    error: connection failed\n"}},
     };
@@ -245,10 +254,10 @@ TEST_F(UpdaterFtpTest, InstallerThatCannotStartKeepsTheProgramOpen)
     product.AddFile("vtpro-setup.sh", "this is not a program\n");
     product.Publish(StableKeys(107, 2, 201, 0));
     EXPECT_EQ(RunToEnd(), 33);
-    ExpectInOrder(LogOf(*updater), {"Getting latest software... success\n", "Running installer...\n",
-                                    "Installer not started, aborting\n",
-                                    "    error: installer did not start: Exec format error\n",
-                                    "Click Cancel to close"});
+    ExpectInOrder(
+        LogOf(*updater),
+        {"Getting latest software... success\n", "Running installer...\n", "Installer not started, aborting\n",
+         "    error: installer did not start: Exec format error\n", "Click Cancel to close"});
     EXPECT_FALSE(updater->InstallStarted());
     EXPECT_TRUE(updater->GetDialog()->IsShown());
     updater->RequestStop();

@@ -44,8 +44,14 @@ TEST(UpdateInfoTest, NumbersAreWholeDecimalTokens)
         const char* token;
         bool valid;
         int value;
-    } cases[] = {{"200", true, 200},     {"0", true, 0},          {"-1", true, -1},   {"2.00", false, 0},
-                 {"0x10", false, 0},     {"12a", false, 0},       {"", false, 0},     {"99999999999", false, 0},
+    } cases[] = {{"200", true, 200},
+                 {"0", true, 0},
+                 {"-1", true, -1},
+                 {"2.00", false, 0},
+                 {"0x10", false, 0},
+                 {"12a", false, 0},
+                 {"", false, 0},
+                 {"99999999999", false, 0},
                  {"2147483647", true, 2147483647}};
     for (const auto& c : cases) {
         Updater::UpdateInfo info;
@@ -65,11 +71,24 @@ TEST(UpdateVerifierTest, OnlyPlainNamesAreSafe)
     const struct {
         const char* name;
         bool safe;
-    } cases[] = {{"vtpro-2.01_b+1.bin", true}, {"Setup.EXE", true},      {"a", true},       {".hidden", true},
-                 {"", false},                  {".", false},             {"..", false},     {"../x", false},
-                 {"a/b", false},               {"a\\b", false},          {"/abs", false},   {"a b", false},
-                 {"x.trust", false},           {"x.trust.bin", true},    {"a~part", false}, {"na\xc3\xafve", false},
-                 {"a\tb", false},              {"semi;colon", false}};
+    } cases[] = {{"vtpro-2.01_b+1.bin", true},
+                 {"Setup.EXE", true},
+                 {"a", true},
+                 {".hidden", true},
+                 {"", false},
+                 {".", false},
+                 {"..", false},
+                 {"../x", false},
+                 {"a/b", false},
+                 {"a\\b", false},
+                 {"/abs", false},
+                 {"a b", false},
+                 {"x.trust", false},
+                 {"x.trust.bin", true},
+                 {"a~part", false},
+                 {"na\xc3\xafve", false},
+                 {"a\tb", false},
+                 {"semi;colon", false}};
     for (const auto& c : cases)
         EXPECT_EQ(UpdateVerifier::IsSafeFileName(wxString::FromUTF8(c.name)), c.safe) << c.name;
 }

@@ -173,15 +173,13 @@ private:
 
 // The usual update.txt: this program current, the given firmware as the
 // stable one, no betas.
-inline std::vector<std::pair<std::string, std::string>> StableKeys(int unitVersion, int unitBeta,
-                                                                  int guiVersion = 200, int guiBeta = 0)
+inline std::vector<std::pair<std::string, std::string>> StableKeys(int unitVersion, int unitBeta, int guiVersion = 200,
+                                                                   int guiBeta = 0)
 {
-    return {{"STABLE_GUI_SOFTWARE_WIN", "vtpro-setup.sh"},
-            {"STABLE_GUI_VERSION_U_WIN", std::to_string(guiVersion)},
-            {"STABLE_GUI_VERSION_L_WIN", std::to_string(guiBeta)},
-            {"STABLE_PRO_FIRMWARE", "vtpro-fw.bin"},
-            {"STABLE_PRO_VERSION_U", std::to_string(unitVersion)},
-            {"STABLE_PRO_VERSION_L", std::to_string(unitBeta)}};
+    return {
+        {"STABLE_GUI_SOFTWARE_WIN", "vtpro-setup.sh"},         {"STABLE_GUI_VERSION_U_WIN", std::to_string(guiVersion)},
+        {"STABLE_GUI_VERSION_L_WIN", std::to_string(guiBeta)}, {"STABLE_PRO_FIRMWARE", "vtpro-fw.bin"},
+        {"STABLE_PRO_VERSION_U", std::to_string(unitVersion)}, {"STABLE_PRO_VERSION_L", std::to_string(unitBeta)}};
 }
 
 // The product folder served from memory of the disk, with faults to order.
@@ -352,8 +350,7 @@ inline void ExpectInOrder(const wxString& log, const std::vector<wxString>& text
     size_t from = 0;
     for (const wxString& text : texts) {
         const size_t at = log.find(text, from);
-        EXPECT_NE(at, wxString::npos) << "missing after position " << from << ": \"" << text << "\"\nlog:\n"
-                                      << log;
+        EXPECT_NE(at, wxString::npos) << "missing after position " << from << ": \"" << text << "\"\nlog:\n" << log;
         if (at == wxString::npos)
             return;
         from = at + text.length();

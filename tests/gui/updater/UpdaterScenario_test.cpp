@@ -45,9 +45,9 @@ struct UpdateRun {
         settings.bundledFolder = root / "bundled";
         settings.installerPauseMs = 0;
         settings.host = "fake.example";
-        updater = std::make_unique<Updater>(settings, std::make_unique<FakeServer>(server),
-                                            std::make_unique<FakeUnit>(unit),
-                                            std::make_unique<FakeInstaller>(installer), &host);
+        updater =
+            std::make_unique<Updater>(settings, std::make_unique<FakeServer>(server), std::make_unique<FakeUnit>(unit),
+                                      std::make_unique<FakeInstaller>(installer), &host);
         updater->CreateDialog(nullptr)->Show();
     }
 
@@ -58,7 +58,8 @@ struct UpdateRun {
         Start();
         for (;;) {
             EXPECT_TRUE(PumpUntil([this] { return IsWaitingState(updater->GetState()); }))
-                << "stuck in state " << updater->GetState() << "\n" << LogOf(*updater);
+                << "stuck in state " << updater->GetState() << "\n"
+                << LogOf(*updater);
             const int state = updater->GetState();
             if (!IsWaitingState(state) || state == 33 || state == 34)
                 return state;
@@ -106,11 +107,12 @@ const Scenario SCENARIOS[] = {
      },
      33,
      {"Click OK to continue update or Cancel to quit...\n", "Connecting to update server fake.example... success\n",
-      "Getting latest version info... success\n", "    VTProArranger stable V2.00\n",
-      "    Vortel Pro stable V1.07b2\n", "Reading Vortel Pro version info... success\n    Vortel Pro fake unit\n",
-      "Checking versions...\n", "    VTProArranger - current\n", "    Vortel Pro - current\n",
-      "Click Cancel to close"},
-     0, 0, nullptr},
+      "Getting latest version info... success\n", "    VTProArranger stable V2.00\n", "    Vortel Pro stable V1.07b2\n",
+      "Reading Vortel Pro version info... success\n    Vortel Pro fake unit\n", "Checking versions...\n",
+      "    VTProArranger - current\n", "    Vortel Pro - current\n", "Click Cancel to close"},
+     0,
+     0,
+     nullptr},
     {"firmware needs an update",
      [](UpdateRun& t) {
          Files(t);
@@ -120,7 +122,9 @@ const Scenario SCENARIOS[] = {
      {"    Vortel Pro - needs update\n", "Checking for bundled or downloaded firmware... not found\n",
       "Getting latest firmware... success\n", "Click OK to update Vortel Pro or Cancel to quit...\n",
       "Running loader...\n", "Loading File\n", "Found unit\n", "Click Cancel to close"},
-     1, 0, nullptr},
+     1,
+     0,
+     nullptr},
     {"bad signature",
      [](UpdateRun& t) {
          Files(t);
@@ -128,9 +132,11 @@ const Scenario SCENARIOS[] = {
          t.product.PublishText(text, t.key.Sign(text + " "));
      },
      33,
-     {"Getting latest version info... failed, aborting\n",
-      "    error: update info is not signed by the maker\n", "Click Cancel to close"},
-     0, 0, nullptr},
+     {"Getting latest version info... failed, aborting\n", "    error: update info is not signed by the maker\n",
+      "Click Cancel to close"},
+     0,
+     0,
+     nullptr},
     {"signed with another key",
      [](UpdateRun& t) {
          Files(t);
@@ -138,14 +144,22 @@ const Scenario SCENARIOS[] = {
          const std::string text = t.product.Publish(StableKeys(111, 9));
          t.product.PublishText(text, other.Sign(text));
      },
-     33, {"    error: update info is not signed by the maker\n"}, 0, 0, nullptr},
+     33,
+     {"    error: update info is not signed by the maker\n"},
+     0,
+     0,
+     nullptr},
     {"signature missing",
      [](UpdateRun& t) {
          Files(t);
          t.product.Publish(StableKeys(111, 9));
          wxRemoveFile(t.product.Path() + "/update.txt.sig");
      },
-     33, {"    error: can't find update info signature file on server\n"}, 0, 0, nullptr},
+     33,
+     {"    error: can't find update info signature file on server\n"},
+     0,
+     0,
+     nullptr},
     {"wrong firmware digest",
      [](UpdateRun& t) {
          Files(t);
@@ -155,7 +169,9 @@ const Scenario SCENARIOS[] = {
      33,
      {"Getting latest firmware... failed, aborting\n",
       "    error: firmware file does not match its digest in update info\n", "Click Cancel to close"},
-     0, 0, nullptr},
+     0,
+     0,
+     nullptr},
     {"unsafe firmware name",
      [](UpdateRun& t) {
          Files(t);
@@ -163,7 +179,11 @@ const Scenario SCENARIOS[] = {
          keys[3].second = "../vtpro-fw.bin";
          t.product.Publish(keys);
      },
-     33, {"    error: unsafe file name in update info: ../vtpro-fw.bin\n"}, 0, 0, nullptr},
+     33,
+     {"    error: unsafe file name in update info: ../vtpro-fw.bin\n"},
+     0,
+     0,
+     nullptr},
     {"beta name of a marker",
      [](UpdateRun& t) {
          Files(t);
@@ -171,7 +191,11 @@ const Scenario SCENARIOS[] = {
          keys.push_back({"BETA_PRO_FIRMWARE", "vtpro-fw.bin.trust"});
          t.product.Publish(keys);
      },
-     33, {"    error: unsafe file name in update info: vtpro-fw.bin.trust\n"}, 0, 0, nullptr},
+     33,
+     {"    error: unsafe file name in update info: vtpro-fw.bin.trust\n"},
+     0,
+     0,
+     nullptr},
     {"no digest for the firmware",
      [](UpdateRun& t) {
          Files(t);
@@ -180,20 +204,28 @@ const Scenario SCENARIOS[] = {
      33,
      {"    Vortel Pro - needs update\n", "Checking firmware... failed, aborting\n",
       "    error: update info names no SHA-256 digest for vtpro-fw.bin\n"},
-     0, 0, nullptr},
+     0,
+     0,
+     nullptr},
     {"download cut off",
      [](UpdateRun& t) {
          Files(t);
          t.product.Publish(StableKeys(111, 9));
          t.server->cutAfter = 1500;
      },
-     33, {"Getting latest firmware... failed, aborting\n", "    error: firmware download cut off\n"}, 0, 0,
+     33,
+     {"Getting latest firmware... failed, aborting\n", "    error: firmware download cut off\n"},
+     0,
+     0,
      nullptr},
     {"server refuses",
-     [](UpdateRun& t) { t.server->refuseConnect = true; }, 33,
+     [](UpdateRun& t) { t.server->refuseConnect = true; },
+     33,
      {"Connecting to update server fake.example... failed, aborting\n", "    error: connection failed\n",
       "Click Cancel to close"},
-     0, 0, nullptr},
+     0,
+     0,
+     nullptr},
     {"update info over 8 KiB",
      [](UpdateRun& t) {
          Files(t);
@@ -201,7 +233,11 @@ const Scenario SCENARIOS[] = {
          keys.push_back({"PADDING", std::string(8200, 'x')});
          t.product.Publish(keys);
      },
-     33, {"    error: update info file is larger than 8192 bytes\n"}, 0, 0, nullptr},
+     33,
+     {"    error: update info file is larger than 8192 bytes\n"},
+     0,
+     0,
+     nullptr},
     {"version not a whole number",
      [](UpdateRun& t) {
          Files(t);
@@ -209,7 +245,10 @@ const Scenario SCENARIOS[] = {
          keys[1].second = "2.00";
          t.product.Publish(keys);
      },
-     33, {"Getting latest version info... failed, aborting\n", "    error: update info parse error\n"}, 0, 0,
+     33,
+     {"Getting latest version info... failed, aborting\n", "    error: update info parse error\n"},
+     0,
+     0,
      nullptr},
     {"unit unplugged",
      [](UpdateRun& t) {
@@ -221,14 +260,20 @@ const Scenario SCENARIOS[] = {
      {"Reading Vortel Pro version info... failed\n", "    error: Not connected\n",
       "    reset device by breaking power then try again\n", "    VTProArranger - current\n",
       "    Vortel Pro - unknown\n", "Click Cancel to close"},
-     0, 0, nullptr},
+     0,
+     0,
+     nullptr},
     {"loader fails",
      [](UpdateRun& t) {
          Files(t);
          t.product.Publish(StableKeys(111, 9));
          t.unit->loaderOk = false;
      },
-     33, {"Running loader...\n", "Found unit\n", " failed, aborting\n", "    error: Load failed\n"}, 1, 0, nullptr},
+     33,
+     {"Running loader...\n", "Found unit\n", " failed, aborting\n", "    error: Load failed\n"},
+     1,
+     0,
+     nullptr},
     {"firmware changed before flashing",
      [](UpdateRun& t) {
          Files(t);
@@ -237,7 +282,8 @@ const Scenario SCENARIOS[] = {
      33,
      {"Running loader...\n", " failed, aborting\n",
       "    error: firmware file does not match its digest in update info\n"},
-     0, 0,
+     0,
+     0,
      [](UpdateRun& t, int state) {
          if (state == 19)
              WriteFile(t.Downloaded("vtpro-fw.bin"), FIRMWARE + "swapped");
@@ -249,7 +295,11 @@ const Scenario SCENARIOS[] = {
          WriteFile(t.root / "bundled/vtpro-fw.bin", FIRMWARE);
          wxRemoveFile(t.product.Path() + "/vtpro-fw.bin");
      },
-     33, {"Checking for bundled or downloaded firmware... found\n", "Running loader...\n"}, 1, 0, nullptr},
+     33,
+     {"Checking for bundled or downloaded firmware... found\n", "Running loader...\n"},
+     1,
+     0,
+     nullptr},
     {"program needs an update",
      [](UpdateRun& t) {
          Files(t);
@@ -257,10 +307,11 @@ const Scenario SCENARIOS[] = {
      },
      34,
      {"    VTProArranger - needs update\n", "Checking for downloaded software... not found\n",
-      "Getting latest software... success\n",
-      "Click OK to exit and install VTProArranger or Cancel to quit...\n", "Running installer...\n",
-      "Shutting down...\n"},
-     0, 1, nullptr},
+      "Getting latest software... success\n", "Click OK to exit and install VTProArranger or Cancel to quit...\n",
+      "Running installer...\n", "Shutting down...\n"},
+     0,
+     1,
+     nullptr},
     {"installer does not start",
      [](UpdateRun& t) {
          Files(t);
@@ -270,7 +321,9 @@ const Scenario SCENARIOS[] = {
      33,
      {"Running installer...\n", "Installer not started, aborting\n",
       "    error: installer did not start: Exec format error\n", "Click Cancel to close"},
-     0, 0, nullptr},
+     0,
+     0,
+     nullptr},
     {"installer changed before starting",
      [](UpdateRun& t) {
          Files(t);
@@ -279,7 +332,8 @@ const Scenario SCENARIOS[] = {
      33,
      {"Running installer...\n", "Installer not started, aborting\n",
       "    error: software file does not match its digest in update info\n"},
-     0, 0,
+     0,
+     0,
      [](UpdateRun& t, int state) {
          if (state == 30)
              WriteFile(t.Downloaded("vtpro-setup.sh"), "#!/bin/sh\nrm -rf ~\n");
@@ -298,7 +352,9 @@ const Scenario SCENARIOS[] = {
       "Click OK to install current VTProArranger software or Shift+OK to keep beta version or Cancel to "
       "quit... install current\n",
       "Running installer...\n"},
-     0, 1, nullptr},
+     0,
+     1,
+     nullptr},
     {"beta entry without its versions offers none",
      [](UpdateRun& t) {
          Files(t);
@@ -306,7 +362,11 @@ const Scenario SCENARIOS[] = {
          keys.push_back({"BETA_GUI_SOFTWARE_WIN", "vtpro-beta.sh"});
          t.product.Publish(keys);
      },
-     33, {"    VTProArranger - current\n", "    Vortel Pro - current\n", "Click Cancel to close"}, 0, 0, nullptr},
+     33,
+     {"    VTProArranger - current\n", "    Vortel Pro - current\n", "Click Cancel to close"},
+     0,
+     0,
+     nullptr},
 };
 
 TEST(UpdaterScenarios, EachEndsAsExpected)
@@ -317,7 +377,7 @@ TEST(UpdaterScenarios, EachEndsAsExpected)
         s.setup(t);
         UpdateRun* self = &t;
         const int state = t.RunToEnd(s.atWait ? std::function<void(int)>([&s, self](int st) { s.atWait(*self, st); })
-                                         : std::function<void(int)>());
+                                              : std::function<void(int)>());
         EXPECT_EQ(state, s.finalState) << LogOf(*t.updater);
         ExpectInOrder(LogOf(*t.updater), s.log);
         EXPECT_EQ(t.unit->flashed.size(), s.flashes);
@@ -337,8 +397,7 @@ TEST(UpdaterScenarios, EachEndsAsExpected)
             }
         }
         EXPECT_FALSE(wxFileExists(t.Downloaded("vtpro-fw.bin~part")));
-        const int code = static_cast<int>(reinterpret_cast<intptr_t>(
-            (t.updater->RequestStop(), t.updater->Wait())));
+        const int code = static_cast<int>(reinterpret_cast<intptr_t>((t.updater->RequestStop(), t.updater->Wait())));
         EXPECT_EQ(code, s.installs > 0 ? 1 : 0);
     }
 }

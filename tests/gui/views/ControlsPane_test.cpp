@@ -29,8 +29,7 @@ class ControlsPaneTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        m_frame = new wxFrame(nullptr, wxID_ANY, "Control strip", wxDefaultPosition,
-                              wxSize(900, 140));
+        m_frame = new wxFrame(nullptr, wxID_ANY, "Control strip", wxDefaultPosition, wxSize(900, 140));
         m_pane = new ControlsPane(m_frame, ID_CONTROLSPANE);
         auto* sizer = new wxBoxSizer(wxVERTICAL);
         sizer->Add(m_pane, 0, wxEXPAND);
@@ -66,10 +65,9 @@ protected:
         int firstWrong = -1;
         for (int y = top; y < bottom; ++y) {
             for (int x = 0; x < image.GetWidth(); ++x) {
-                if (image.GetRed(x, y) != tile.GetRed(x % 200, y % 50)
-                    || image.GetGreen(x, y) != tile.GetGreen(x % 200, y % 50)
-                    || image.GetBlue(x, y) != tile.GetBlue(x % 200, y % 50))
-                {
+                if (image.GetRed(x, y) != tile.GetRed(x % 200, y % 50) ||
+                    image.GetGreen(x, y) != tile.GetGreen(x % 200, y % 50) ||
+                    image.GetBlue(x, y) != tile.GetBlue(x % 200, y % 50)) {
                     firstWrong = wrong++ ? firstWrong : x;
                 }
             }
@@ -173,8 +171,9 @@ TEST_F(ControlsPaneTest, CaptionsAndPictures)
 TEST_F(ControlsPaneTest, LaidOutLeftToRight)
 {
     const wxWindow* order[] = {
-        m_pane->m_programNumberLED, m_pane->m_programNumberSpinner, m_pane->m_loadButton,
-        m_pane->m_saveButton, m_pane->m_usbGauge, Pictures().back(),
+        m_pane->m_programNumberLED, m_pane->m_programNumberSpinner,
+        m_pane->m_loadButton,       m_pane->m_saveButton,
+        m_pane->m_usbGauge,         Pictures().back(),
     };
     for (std::size_t i = 1; i < sizeof order / sizeof order[0]; ++i)
         EXPECT_GT(order[i]->GetPosition().x, order[i - 1]->GetRect().GetRight()) << i;

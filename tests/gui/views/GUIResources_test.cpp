@@ -89,4 +89,4 @@ TEST(GUIResourcesTest, EachCallBuildsAnIndependentMenu)
     EXPECT_NE(second->FindItem(ID_SAMPLEMENUIMPORT), nullptr);
 }
 
-} // namespace
+}  // namespace

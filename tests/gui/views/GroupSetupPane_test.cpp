@@ -23,8 +23,7 @@ class GroupSetupPaneTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        m_frame = new wxFrame(nullptr, wxID_ANY, "Loop group programmer", wxDefaultPosition,
-                              wxSize(420, 340));
+        m_frame = new wxFrame(nullptr, wxID_ANY, "Loop group programmer", wxDefaultPosition, wxSize(420, 340));
         m_pane = new GroupSetupPane(m_frame, ID_GROUPSETUPPANE);
         auto* sizer = new wxBoxSizer(wxVERTICAL);
         sizer->Add(m_pane, 1, wxEXPAND);
@@ -73,18 +72,84 @@ TEST_F(GroupSetupPaneTest, LoopsAsTheyStartOut)
         wxStaticBitmap *pad, *ledBitmap, *invalid;
         wxSpinButton* spinner;
     } loops[] = {
-        {"A", 10077, 10021, 10009, {4, 13}, "playing", 2, "1", p.m_BeatsTextA, p.m_LoopPadA,
-         p.m_LoopLEDA, p.m_LoopInvalidA, p.m_LoopSpinnerA},
-        {"B", 10072, 10028, 10004, {50, 13}, "playing", 3, "2", p.m_BeatsTextB, p.m_LoopPadB,
-         p.m_LoopLEDB, p.m_LoopInvalidB, p.m_LoopSpinnerB},
-        {"C", 10069, 10027, 10010, {4, 13}, "muted", 4, "4", p.m_BeatsTextC, p.m_LoopPadC,
-         p.m_LoopLEDC, p.m_LoopInvalidC, p.m_LoopSpinnerC},
-        {"D", 10034, 10025, 10015, {49, 13}, "muted", 4, "4", p.m_BeatsTextD, p.m_LoopPadD,
-         p.m_LoopLEDD, p.m_LoopInvalidD, p.m_LoopSpinnerD},
-        {"E", 10008, 10033, 10038, {4, 13}, "playing", 5, "8", p.m_BeatsTextE, p.m_LoopPadE,
-         p.m_LoopLEDE, p.m_LoopInvalidE, p.m_LoopSpinnerE},
-        {"F", 10040, 10048, 10039, {49, 13}, "playing", 6, "16", p.m_BeatsTextF, p.m_LoopPadF,
-         p.m_LoopLEDF, p.m_LoopInvalidF, p.m_LoopSpinnerF},
+        {"A",
+         10077,
+         10021,
+         10009,
+         {4, 13},
+         "playing",
+         2,
+         "1",
+         p.m_BeatsTextA,
+         p.m_LoopPadA,
+         p.m_LoopLEDA,
+         p.m_LoopInvalidA,
+         p.m_LoopSpinnerA},
+        {"B",
+         10072,
+         10028,
+         10004,
+         {50, 13},
+         "playing",
+         3,
+         "2",
+         p.m_BeatsTextB,
+         p.m_LoopPadB,
+         p.m_LoopLEDB,
+         p.m_LoopInvalidB,
+         p.m_LoopSpinnerB},
+        {"C",
+         10069,
+         10027,
+         10010,
+         {4, 13},
+         "muted",
+         4,
+         "4",
+         p.m_BeatsTextC,
+         p.m_LoopPadC,
+         p.m_LoopLEDC,
+         p.m_LoopInvalidC,
+         p.m_LoopSpinnerC},
+        {"D",
+         10034,
+         10025,
+         10015,
+         {49, 13},
+         "muted",
+         4,
+         "4",
+         p.m_BeatsTextD,
+         p.m_LoopPadD,
+         p.m_LoopLEDD,
+         p.m_LoopInvalidD,
+         p.m_LoopSpinnerD},
+        {"E",
+         10008,
+         10033,
+         10038,
+         {4, 13},
+         "playing",
+         5,
+         "8",
+         p.m_BeatsTextE,
+         p.m_LoopPadE,
+         p.m_LoopLEDE,
+         p.m_LoopInvalidE,
+         p.m_LoopSpinnerE},
+        {"F",
+         10040,
+         10048,
+         10039,
+         {49, 13},
+         "playing",
+         6,
+         "16",
+         p.m_BeatsTextF,
+         p.m_LoopPadF,
+         p.m_LoopLEDF,
+         p.m_LoopInvalidF,
+         p.m_LoopSpinnerF},
     };
     const wxBitmap padImage = GroupSetupPane::GetBitmapResource("../Resources/bitmaps/looppad.xpm");
     const wxBitmap invalidImage = GroupSetupPane::GetBitmapResource("../Resources/bitmaps/invalid.xpm");
@@ -105,8 +170,9 @@ TEST_F(GroupSetupPaneTest, LoopsAsTheyStartOut)
         EXPECT_EQ(panel, loop.ledBitmap->GetParent());
         EXPECT_EQ(wxRect(loop.led, wxSize(9, 20)), loop.ledBitmap->GetRect());
         EXPECT_EQ(wxColour(224, 224, 224), loop.ledBitmap->GetBackgroundColour());
-        EXPECT_TRUE(SameImage(loop.ledBitmap->GetBitmap(),
-            GroupSetupPane::GetBitmapResource(wxString("../Resources/bitmaps/") + loop.ledImage + ".xpm")));
+        EXPECT_TRUE(
+            SameImage(loop.ledBitmap->GetBitmap(),
+                      GroupSetupPane::GetBitmapResource(wxString("../Resources/bitmaps/") + loop.ledImage + ".xpm")));
 
         EXPECT_EQ(wxID_STATIC, loop.invalid->GetId());
         EXPECT_EQ(wxRect(22, 13, 20, 20), loop.invalid->GetRect());
@@ -118,7 +184,8 @@ TEST_F(GroupSetupPaneTest, LoopsAsTheyStartOut)
         EXPECT_EQ(0, loop.spinner->GetMin());
         EXPECT_EQ(7, loop.spinner->GetMax());
         EXPECT_EQ(loop.spinnerValue, loop.spinner->GetValue());
-        EXPECT_EQ(wxSP_VERTICAL, loop.spinner->GetWindowStyle() & (wxSP_VERTICAL | wxSP_HORIZONTAL | wxSP_WRAP | wxSP_ARROW_KEYS));
+        EXPECT_EQ(wxSP_VERTICAL,
+                  loop.spinner->GetWindowStyle() & (wxSP_VERTICAL | wxSP_HORIZONTAL | wxSP_WRAP | wxSP_ARROW_KEYS));
         EXPECT_EQ(BLACK, loop.spinner->GetBackgroundColour());
 
         EXPECT_EQ(wxID_STATIC, loop.beatsText->GetId());
@@ -143,15 +210,16 @@ TEST_F(GroupSetupPaneTest, WidgetsAreCreatedInColumnOrder)
         else
             order << "panel" << child->GetId() << " ";
     }
-    EXPECT_EQ("'1' 'BEATS' panel10077 'A' spin10009 "
-              "'B' spin10004 panel10072 '2' 'BEATS' "
-              "'4' 'BEATS' panel10069 'C' spin10010 "
-              "'D' spin10015 panel10034 '4' 'BEATS' "
-              "'8' 'BEATS' panel10008 'E' spin10038 "
-              "'F' spin10039 panel10040 '16' 'BEATS' "
-              "'Custom' 'Group 1' '1' '2' '3' radio10049 radio10050 radio10051 'LOOP GROUP' "
-              "'Maximum' '42 Beats' ",
-              order);
+    EXPECT_EQ(
+        "'1' 'BEATS' panel10077 'A' spin10009 "
+        "'B' spin10004 panel10072 '2' 'BEATS' "
+        "'4' 'BEATS' panel10069 'C' spin10010 "
+        "'D' spin10015 panel10034 '4' 'BEATS' "
+        "'8' 'BEATS' panel10008 'E' spin10038 "
+        "'F' spin10039 panel10040 '16' 'BEATS' "
+        "'Custom' 'Group 1' '1' '2' '3' radio10049 radio10050 radio10051 'LOOP GROUP' "
+        "'Maximum' '42 Beats' ",
+        order);
 }
 
 TEST_F(GroupSetupPaneTest, TextsAreWhiteInTheirFonts)
@@ -227,12 +295,9 @@ TEST_F(GroupSetupPaneTest, PairsAreMirrorImages)
         wxSpinButton* spinner;
         bool left;
     } loops[] = {
-        {p.m_BeatsTextA, p.m_LoopPadA, p.m_LoopSpinnerA, true},
-        {p.m_BeatsTextB, p.m_LoopPadB, p.m_LoopSpinnerB, false},
-        {p.m_BeatsTextC, p.m_LoopPadC, p.m_LoopSpinnerC, true},
-        {p.m_BeatsTextD, p.m_LoopPadD, p.m_LoopSpinnerD, false},
-        {p.m_BeatsTextE, p.m_LoopPadE, p.m_LoopSpinnerE, true},
-        {p.m_BeatsTextF, p.m_LoopPadF, p.m_LoopSpinnerF, false},
+        {p.m_BeatsTextA, p.m_LoopPadA, p.m_LoopSpinnerA, true}, {p.m_BeatsTextB, p.m_LoopPadB, p.m_LoopSpinnerB, false},
+        {p.m_BeatsTextC, p.m_LoopPadC, p.m_LoopSpinnerC, true}, {p.m_BeatsTextD, p.m_LoopPadD, p.m_LoopSpinnerD, false},
+        {p.m_BeatsTextE, p.m_LoopPadE, p.m_LoopSpinnerE, true}, {p.m_BeatsTextF, p.m_LoopPadF, p.m_LoopSpinnerF, false},
     };
     int previousBottom = 0;
     for (std::size_t i = 0; i < 6; ++i) {

@@ -15,9 +15,8 @@
 namespace {
 
 const char* const TOOLS[] = {
-    "zs_new", "zs_save", "zs_group_edit", "zs_group_reset", "zs_unprotect",
-    "zs_delete", "zs_stop", "zs_noloop", "zs_refresh", "zs_help",
-    "zs_protect", "zs_play", "zs_loop",
+    "zs_new",    "zs_save",    "zs_group_edit", "zs_group_reset", "zs_unprotect", "zs_delete", "zs_stop",
+    "zs_noloop", "zs_refresh", "zs_help",       "zs_protect",     "zs_play",      "zs_loop",
 };
 
 struct Named {
@@ -34,12 +33,9 @@ const Named GROUP_SETUP_IMAGES[] = {
 };
 
 const Named CONTROLS_IMAGES[] = {
-    {"../Resources/textures/metal_bg.xpm", 200, 50},
-    {"../Resources/bitmaps/circle_passive.xpm", 30, 30},
-    {"../Resources/bitmaps/circle_active.xpm", 30, 30},
-    {"../Resources/bitmaps/circle_off.xpm", 30, 30},
-    {"../Resources/bitmaps/zs_transfer.xpm", 16, 16},
-    {"../Resources/bitmaps/zs_memory.xpm", 16, 16},
+    {"../Resources/textures/metal_bg.xpm", 200, 50},    {"../Resources/bitmaps/circle_passive.xpm", 30, 30},
+    {"../Resources/bitmaps/circle_active.xpm", 30, 30}, {"../Resources/bitmaps/circle_off.xpm", 30, 30},
+    {"../Resources/bitmaps/zs_transfer.xpm", 16, 16},   {"../Resources/bitmaps/zs_memory.xpm", 16, 16},
     {"../Resources/bitmaps/VTProLogo.xpm", 243, 45},
 };
 
@@ -54,8 +50,13 @@ void ExpectImage(const wxBitmap& bitmap, const wxString& name, int width, int he
 // name with something after it.
 std::vector<wxString> NearMisses(const wxString& name)
 {
-    return {name.Upper(), name.AfterLast('/'), "../resources/" + name.Mid(13),
-            "Resources/" + name.Mid(13), name + " ", name.BeforeLast('.'), ""};
+    return {name.Upper(),
+            name.AfterLast('/'),
+            "../resources/" + name.Mid(13),
+            "Resources/" + name.Mid(13),
+            name + " ",
+            name.BeforeLast('.'),
+            ""};
 }
 
 TEST(ImagesTest, EveryToolbarNameGivesItsPicture)
@@ -96,15 +97,13 @@ TEST(ImagesTest, ProgramIconOnlyUnderItsExactName)
 TEST(ImagesTest, PanesKnowTheirOwnPicturesOnly)
 {
     for (const Named& named : GROUP_SETUP_IMAGES) {
-        ExpectImage(GroupSetupPane::GetBitmapResource(named.name), named.name, named.width,
-                    named.height);
+        ExpectImage(GroupSetupPane::GetBitmapResource(named.name), named.name, named.width, named.height);
         EXPECT_FALSE(ControlsPane::GetBitmapResource(named.name).IsOk()) << named.name;
         for (const wxString& miss : NearMisses(named.name))
             EXPECT_FALSE(GroupSetupPane::GetBitmapResource(miss).IsOk()) << miss;
     }
     for (const Named& named : CONTROLS_IMAGES) {
-        ExpectImage(ControlsPane::GetBitmapResource(named.name), named.name, named.width,
-                    named.height);
+        ExpectImage(ControlsPane::GetBitmapResource(named.name), named.name, named.width, named.height);
         EXPECT_FALSE(GroupSetupPane::GetBitmapResource(named.name).IsOk()) << named.name;
         for (const wxString& miss : NearMisses(named.name))
             EXPECT_FALSE(ControlsPane::GetBitmapResource(miss).IsOk()) << miss;
@@ -119,8 +118,7 @@ TEST(ImagesTest, PanesKnowTheirOwnPicturesOnly)
 // edges must be close, or the strip shows seams every 200 and 50 pixels.
 TEST(ImagesTest, MetalTileJoinsWithoutSeams)
 {
-    const wxImage tile =
-        ControlsPane::GetBitmapResource("../Resources/textures/metal_bg.xpm").ConvertToImage();
+    const wxImage tile = ControlsPane::GetBitmapResource("../Resources/textures/metal_bg.xpm").ConvertToImage();
     ASSERT_TRUE(tile.IsOk());
     auto grey = [&](int x, int y) { return int(tile.GetGreen(x, y)); };
     long across = 0, within = 0;

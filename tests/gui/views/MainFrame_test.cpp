@@ -67,28 +67,27 @@ TEST_F(MainFrameTest, MenuBar)
                                              "10|5006|E&xit\tAlt+F4|Quit this program|normal",
                                          }));
     EXPECT_EQ(MenuRows(bar->GetMenu(1)), (Rows{"0|5038|&Delete\tDel|Delete selected item|normal"}));
-    EXPECT_EQ(MenuRows(bar->GetMenu(2)),
-        (Rows{
-            "0|10024|Custom &Group|Configure the default custom group|check",
-            "1|separator",
-            "2|10017|&Reset Beats|Reset custom group beats to factory defaults|normal",
-            "3|10022|&Protect Program|Protect or unprotect program|check",
-        }));
+    EXPECT_EQ(MenuRows(bar->GetMenu(2)), (Rows{
+                                             "0|10024|Custom &Group|Configure the default custom group|check",
+                                             "1|separator",
+                                             "2|10017|&Reset Beats|Reset custom group beats to factory defaults|normal",
+                                             "3|10022|&Protect Program|Protect or unprotect program|check",
+                                         }));
     EXPECT_EQ(MenuRows(bar->GetMenu(3)), (Rows{
                                              "0|10029|&Play|Play selected sample or stop player|check",
                                              "1|10030|&Loop|Loop continuously when playing samples|check",
                                          }));
     EXPECT_EQ(MenuRows(bar->GetMenu(4)),
-        (Rows{
-            "0|10020|VTPro Arranger &User Guide|Open the Vortel Pro Arranger Manual|normal",
-            "1|10019|Vortel Pro &Manual|Open the Vortel Pro PDF Manual|normal",
-            "2|separator",
-            "3|10026|&Visit www.zantsound.example|Visit the ZantSound web site for further information|normal",
-            "4|separator",
-            "5|10055|&Check for Updates...|Visit the ZantSound web site for software updates|normal",
-            "6|separator",
-            "7|5014|&About VTPro Arranger|Vortel Pro Arranger version information|normal",
-        }));
+              (Rows{
+                  "0|10020|VTPro Arranger &User Guide|Open the Vortel Pro Arranger Manual|normal",
+                  "1|10019|Vortel Pro &Manual|Open the Vortel Pro PDF Manual|normal",
+                  "2|separator",
+                  "3|10026|&Visit www.zantsound.example|Visit the ZantSound web site for further information|normal",
+                  "4|separator",
+                  "5|10055|&Check for Updates...|Visit the ZantSound web site for software updates|normal",
+                  "6|separator",
+                  "7|5014|&About VTPro Arranger|Vortel Pro Arranger version information|normal",
+              }));
 }
 
 TEST_F(MainFrameTest, ToolBar)
@@ -97,23 +96,23 @@ TEST_F(MainFrameTest, ToolBar)
     ASSERT_NE(tools, nullptr);
     EXPECT_EQ(tools->GetId(), ID_TOOLBAR);
     EXPECT_EQ(ToolRows(tools),
-        (Rows{
-            "0|10013|New Program|New Program|Add a new program to the playlist|normal",
-            "1|10023|Save As|Save As|Save program on PC|normal",
-            "2|10024|Custom Group|Edit Group 1|Configure the default custom group|check",
-            "3|separator",
-            "4|10017|Reset Beats|Reset Group 1|Reset custom group beats to factory defaults|normal",
-            "5|10022|Protect Program|Protect Program|Protect or unprotect program|check",
-            "6|separator",
-            "7|5038|Delete|Delete|Delete selected item|normal",
-            "8|separator",
-            "9|10029|Play|Play/Stop|Play selected sample or stop player|check",
-            "10|10030|Loop|Loop|Loop continuously when playing samples|check",
-            "11|separator",
-            "12|5123|Refresh|Refresh|Rebuild Vortel Pro and PC file lists|normal",
-            "13|separator",
-            "14|5020||Help|Show help for a control or GUI element|normal",
-        }));
+              (Rows{
+                  "0|10013|New Program|New Program|Add a new program to the playlist|normal",
+                  "1|10023|Save As|Save As|Save program on PC|normal",
+                  "2|10024|Custom Group|Edit Group 1|Configure the default custom group|check",
+                  "3|separator",
+                  "4|10017|Reset Beats|Reset Group 1|Reset custom group beats to factory defaults|normal",
+                  "5|10022|Protect Program|Protect Program|Protect or unprotect program|check",
+                  "6|separator",
+                  "7|5038|Delete|Delete|Delete selected item|normal",
+                  "8|separator",
+                  "9|10029|Play|Play/Stop|Play selected sample or stop player|check",
+                  "10|10030|Loop|Loop|Loop continuously when playing samples|check",
+                  "11|separator",
+                  "12|5123|Refresh|Refresh|Rebuild Vortel Pro and PC file lists|normal",
+                  "13|separator",
+                  "14|5020||Help|Show help for a control or GUI element|normal",
+              }));
 
     // The hidden toolbar holds the checked pictures and is never shown.
     auto* hidden = wxDynamicCast(m_frame->FindWindow(ID_ALTTOOLBAR), wxToolBar);
@@ -142,9 +141,9 @@ TEST_F(MainFrameTest, PanesKeepTheirWidthsWhenTheFrameGrows)
         wxSize flash, browser, arranger, group, grid, controls;
     };
     auto measure = [client] {
-        return Sizes{client->m_proBrowserPane->GetSize(), client->m_pcBrowserPane->GetSize(),
-            client->m_pcArrangerPane->GetSize(), client->m_groupSetupPane->GetSize(),
-            client->m_programSetupPane->GetSize(), client->m_controlsPane->GetSize()};
+        return Sizes{client->m_proBrowserPane->GetSize(),   client->m_pcBrowserPane->GetSize(),
+                     client->m_pcArrangerPane->GetSize(),   client->m_groupSetupPane->GetSize(),
+                     client->m_programSetupPane->GetSize(), client->m_controlsPane->GetSize()};
     };
     const Sizes before = measure();
     m_frame->SetSize(m_frame->GetSize() + wxSize(300, 200));
@@ -164,4 +163,4 @@ TEST_F(MainFrameTest, PanesKeepTheirWidthsWhenTheFrameGrows)
     EXPECT_EQ(after.controls.y, before.controls.y);
 }
 
-} // namespace
+}  // namespace

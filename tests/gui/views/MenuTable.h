@@ -16,14 +16,14 @@ inline std::string KindName(wxItemKind kind, bool submenu)
     if (submenu)
         return "submenu";
     switch (kind) {
-    case wxITEM_SEPARATOR:
-        return "separator";
-    case wxITEM_CHECK:
-        return "check";
-    case wxITEM_RADIO:
-        return "radio";
-    default:
-        return "normal";
+        case wxITEM_SEPARATOR:
+            return "separator";
+        case wxITEM_CHECK:
+            return "check";
+        case wxITEM_RADIO:
+            return "radio";
+        default:
+            return "normal";
     }
 }
 
@@ -35,7 +35,7 @@ inline std::vector<std::string> MenuRows(const wxMenu* menu)
         std::string row = std::to_string(position++) + "|";
         if (!item->IsSeparator()) {
             row += std::to_string(item->GetId()) + "|" + std::string(item->GetItemLabel().utf8_str()) + "|" +
-                std::string(item->GetHelp().utf8_str()) + "|";
+                   std::string(item->GetHelp().utf8_str()) + "|";
         }
         rows.push_back(row + KindName(item->GetKind(), item->IsSubMenu()));
     }
@@ -50,8 +50,8 @@ inline std::vector<std::string> ToolRows(const wxToolBar* toolBar)
         std::string row = std::to_string(pos) + "|";
         if (!tool->IsSeparator()) {
             row += std::to_string(tool->GetId()) + "|" + std::string(tool->GetLabel().utf8_str()) + "|" +
-                std::string(tool->GetShortHelp().utf8_str()) + "|" + std::string(tool->GetLongHelp().utf8_str()) +
-                "|";
+                   std::string(tool->GetShortHelp().utf8_str()) + "|" + std::string(tool->GetLongHelp().utf8_str()) +
+                   "|";
         }
         rows.push_back(row + KindName(tool->IsSeparator() ? wxITEM_SEPARATOR : tool->GetKind(), false));
     }

@@ -14,9 +14,8 @@ inline testing::AssertionResult SameImage(const wxBitmap& actual, const wxBitmap
     const wxImage a = actual.ConvertToImage();
     const wxImage b = expected.ConvertToImage();
     if (a.GetSize() != b.GetSize())
-        return testing::AssertionFailure()
-               << "size " << a.GetWidth() << "x" << a.GetHeight() << " instead of "
-               << b.GetWidth() << "x" << b.GetHeight();
+        return testing::AssertionFailure() << "size " << a.GetWidth() << "x" << a.GetHeight() << " instead of "
+                                           << b.GetWidth() << "x" << b.GetHeight();
     if (std::memcmp(a.GetData(), b.GetData(), size_t(a.GetWidth()) * a.GetHeight() * 3) != 0)
         return testing::AssertionFailure() << "pixels differ";
     return testing::AssertionSuccess();

@@ -47,10 +47,7 @@ struct Toolkit {
         stride = reinterpret_cast<Stride>(dlsym(RTLD_DEFAULT, "cairo_image_surface_get_stride"));
     }
 
-    bool Ok() const
-    {
-        return draw && createSurface && create && destroy && destroySurface && flush && data && stride;
-    }
+    bool Ok() const { return draw && createSurface && create && destroy && destroySurface && flush && data && stride; }
 
     Draw draw;
     CreateSurface createSurface;

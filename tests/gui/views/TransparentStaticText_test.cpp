@@ -72,8 +72,7 @@ protected:
 
     TransparentStaticText* AddText(const wxString& label)
     {
-        auto* text = new TransparentStaticText(m_panel, wxID_STATIC, label, wxPoint(20, 20),
-                                               wxSize(240, 120));
+        auto* text = new TransparentStaticText(m_panel, wxID_STATIC, label, wxPoint(20, 20), wxSize(240, 120));
         text->SetForegroundColour(wxColour(255, 0, 0));
         text->SetFont(wxFont(14, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_BOLD));
         return text;

@@ -30,10 +30,9 @@ using Layout = wxLEDNumberCtrl::Layout;
 TEST(LEDCharacterTableTest, EveryCharacterLightsItsSegments)
 {
     const std::map<char, int> lit = {
-        {'-', 0x40}, {'.', 0x80}, {'0', 0x3F}, {'1', 0x06}, {'2', 0x5B}, {'3', 0x4F},
-        {'4', 0x66}, {'5', 0x6D}, {'6', 0x7D}, {'7', 0x07}, {'8', 0x7F}, {'9', 0x67},
-        {'?', 0x53}, {'B', 0x7C}, {'D', 0x5E}, {'E', 0x79}, {'G', 0x3D}, {'I', 0x04},
-        {'O', 0x5C}, {'P', 0x73}, {'R', 0x50}, {'T', 0x78},
+        {'-', 0x40}, {'.', 0x80}, {'0', 0x3F}, {'1', 0x06}, {'2', 0x5B}, {'3', 0x4F}, {'4', 0x66}, {'5', 0x6D},
+        {'6', 0x7D}, {'7', 0x07}, {'8', 0x7F}, {'9', 0x67}, {'?', 0x53}, {'B', 0x7C}, {'D', 0x5E}, {'E', 0x79},
+        {'G', 0x3D}, {'I', 0x04}, {'O', 0x5C}, {'P', 0x73}, {'R', 0x50}, {'T', 0x78},
     };
     for (int ch = 0x20; ch < 0x7F; ++ch) {
         const auto found = lit.find(char(ch));
@@ -52,16 +51,11 @@ TEST(LEDLayoutTest, CellsFollowTheHeightAndAlignment)
         int previousLeft;
         Layout expected;  // line margin, digit margin, line length, left start
     } cases[] = {
-        {{107, 41}, wxLED_ALIGN_LEFT, -1, {3, 15, 11, 3}},
-        {{107, 41}, wxLED_ALIGN_RIGHT, -1, {3, 15, 11, 0}},
-        {{107, 41}, wxLED_ALIGN_CENTER, -1, {3, 15, 11, 1}},
-        {{107, 43}, wxLED_ALIGN_LEFT, -1, {3, 15, 11, 3}},
-        {{111, 45}, wxLED_ALIGN_LEFT, -1, {3, 15, 12, 3}},
-        {{40, 10}, wxLED_ALIGN_LEFT, -1, {1, 5, 2, 1}},
-        {{21, 10}, wxLED_ALIGN_CENTER, -1, {1, 5, 2, -3}},
-        {{20, 10}, wxLED_ALIGN_RIGHT, -1, {1, 5, 2, -9}},
-        {{50, 0}, wxLED_ALIGN_LEFT, -1, {1, 5, 1, 1}},
-        {{107, 41}, 3, 17, {3, 15, 11, 17}},
+        {{107, 41}, wxLED_ALIGN_LEFT, -1, {3, 15, 11, 3}},   {{107, 41}, wxLED_ALIGN_RIGHT, -1, {3, 15, 11, 0}},
+        {{107, 41}, wxLED_ALIGN_CENTER, -1, {3, 15, 11, 1}}, {{107, 43}, wxLED_ALIGN_LEFT, -1, {3, 15, 11, 3}},
+        {{111, 45}, wxLED_ALIGN_LEFT, -1, {3, 15, 12, 3}},   {{40, 10}, wxLED_ALIGN_LEFT, -1, {1, 5, 2, 1}},
+        {{21, 10}, wxLED_ALIGN_CENTER, -1, {1, 5, 2, -3}},   {{20, 10}, wxLED_ALIGN_RIGHT, -1, {1, 5, 2, -9}},
+        {{50, 0}, wxLED_ALIGN_LEFT, -1, {1, 5, 1, 1}},       {{107, 41}, 3, 17, {3, 15, 11, 17}},
     };
     for (const auto& c : cases) {
         const Layout got = wxLEDNumberCtrl::ComputeLayout(c.size, c.alignment, c.previousLeft);
@@ -227,8 +221,7 @@ TEST_F(LEDControlTest, CreatedEmptyFadedLeftAlignedOnBlack)
     plain.SetValue("P-07");
     EXPECT_EQ(wxSize(64, 16), plain.GetBestSize());
 
-    wxLEDNumberCtrl centred(m_frame, wxID_ANY, wxDefaultPosition, wxSize(120, 41),
-                            wxLED_ALIGN_CENTER);
+    wxLEDNumberCtrl centred(m_frame, wxID_ANY, wxDefaultPosition, wxSize(120, 41), wxLED_ALIGN_CENTER);
     EXPECT_EQ(wxLED_ALIGN_CENTER, centred.GetAlignment());
     EXPECT_FALSE(centred.GetDrawFaded());
     EXPECT_TRUE(m_led->GetDrawFaded());
