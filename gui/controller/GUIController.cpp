@@ -508,10 +508,13 @@ void GUIController::Cancel()
             m_programNumberSpinner->SetValue(loaded.GetProgramNumber());
         }
     }
-    if (IsEditCustomGroupMode()) {
+    // Both modes show a group the program may not have, or spinners that
+    // cannot be used.
+    const bool regroup = IsEditCustomGroupMode() || IsPrimeSaveMode();
+    SetMode(ControllerRules::MODE_STANDBY, true);
+    if (regroup) {
         UpdateLoopGroup(m_gridTable->m_nLoopGroup + 1, m_gridTable->GetCustomBeatQuarters());
     }
-    SetMode(ControllerRules::MODE_STANDBY, true);
     RestartLEDsTimer();
     UpdateStatus();
 }

@@ -55,6 +55,14 @@ void ProgramSaver::Prime()
         SelectInFlashTree(0);
     }
     m_c.SetMode(ControllerRules::MODE_PRIMESAVE, true);
+    ShowGroup();
+}
+
+// The spinners are usable only in Standby: a spin while the destination is
+// chosen would show a length the program does not have.
+void ProgramSaver::ShowGroup()
+{
+    m_c.UpdateLoopGroup(m_c.m_gridTable->m_nLoopGroup + 1, m_c.m_gridTable->GetCustomBeatQuarters());
 }
 
 bool ProgramSaver::SendProgram()
@@ -67,6 +75,7 @@ bool ProgramSaver::SendProgram()
         return false;
     }
     m_c.SetMode(ControllerRules::MODE_STANDBY, true);
+    ShowGroup();
     m_c.SetBusy(BUSY_SAVE);
     wxArrayString wavs;
     m_c.GetTempPaths(wavs, &program, ProTreeUtils::UNIT_PLAYLIST);
@@ -81,6 +90,7 @@ void ProgramSaver::EraseOrCancel()
 {
     const int number = m_c.m_gridTable->m_nProgramNumber;
     m_c.SetMode(ControllerRules::MODE_STANDBY, true);
+    ShowGroup();
     if (m_c.FlashTreeHolds(number) &&
         m_c.Confirm(_("Confirm Clear Program"), 0, _("Saving an empty program will erase it\nAre you sure?"))) {
         m_c.SetBusy(BUSY_ERASE);

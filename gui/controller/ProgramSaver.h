@@ -21,6 +21,7 @@ private:
     void EraseOrCancel();
     void SendCustomGroup();
     void SelectInFlashTree(int number);
+    void ShowGroup();
 
     GUIController& m_c;
 };

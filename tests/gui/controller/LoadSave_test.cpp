@@ -168,6 +168,7 @@ TEST(LoadSaveTest, LoadsThroughTheCacheAndSavesInTwoPresses)
     Button(window, ID_SAVEBUTTON);
     ASSERT_TRUE(c.IsPrimeSaveMode());
     EXPECT_EQ(window.Status(), "Click SAVE to overwrite program 2, ESC to cancel");
+    EXPECT_FALSE(c.m_LoopSpinner[0]->IsEnabled());
     Spin(c.m_programNumberSpinner, 120);
     EXPECT_EQ(c.m_programNumberSpinner->GetValue(), 98);
     Spin(c.m_programNumberSpinner, 10);
@@ -176,6 +177,7 @@ TEST(LoadSaveTest, LoadsThroughTheCacheAndSavesInTwoPresses)
     c.m_toolBar->ToggleTool(ID_TOOLPROTECT, true);
     Button(window, ID_SAVEBUTTON);
     EXPECT_TRUE(c.IsStandbyMode());
+    EXPECT_TRUE(c.m_LoopSpinner[0]->IsEnabled());
     EXPECT_EQ(c.m_busy, BUSY_SAVE);
 
     // Nothing replaces the program while it is being saved.
@@ -326,6 +328,21 @@ TEST(LoadSaveTest, CustomLoopLengthsStayWithinTheirLimits)
     EXPECT_EQ(c.CountBeatQuarters(1), 140);
     EXPECT_EQ(c.CountBeatQuarters(2), 119);
     EXPECT_EQ(c.CountBeatQuarters(3), 167);
+
+    // SAVE of the empty program: destination P-01, and erasing it is asked
+    // first; No queues nothing.
+    Button(window, ID_SAVEBUTTON);
+    ASSERT_TRUE(c.IsPrimeSaveMode());
+    EXPECT_EQ(c.m_gridTable->m_nProgramNumber, 0);
+    EXPECT_EQ(window.Status(), "Click SAVE to overwrite program 1, ESC to cancel");
+    {
+        ScriptedPrompts prompts;
+        prompts.No("Confirm Clear Program");
+        Button(window, ID_SAVEBUTTON);
+    }
+    EXPECT_TRUE(c.IsStandbyMode());
+    EXPECT_TRUE(c.m_usbHandler->IsIdle());
+    EXPECT_FALSE(c.IsBusy());
 
     Command(window, wxEVT_MENU, ID_TOOLEDITCUSTOMGROUP, 1);
     ASSERT_TRUE(c.IsEditCustomGroupMode());
