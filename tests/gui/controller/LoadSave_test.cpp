@@ -23,6 +23,7 @@
 
 #include "BusyCode.h"
 #include "GUIController.h"
+#include "EventPump.h"
 #include "GUIIds.h"
 #include "LoopPlayer.h"
 #include "MainWindow.h"
@@ -163,8 +164,10 @@ TEST(LoadSaveTest, LoadsThroughTheCacheAndSavesInTwoPresses)
     EXPECT_TRUE(c.IsStandbyMode());
 
     // Edit, then SAVE twice: destination P-11, protected.
-    table.SetValue(1, ProgramGridTable::COL_VOLUME, "-9");
+    const int loadedVolume = table.GetSampleFile(1).m_cInfo.m_wVolume;
+    table.SetValueAsLong(1, ProgramGridTable::COL_VOLUME, -9);
     const int editedVolume = table.GetSampleFile(1).m_cInfo.m_wVolume;
+    ASSERT_NE(editedVolume, loadedVolume);
     Button(window, ID_SAVEBUTTON);
     ASSERT_TRUE(c.IsPrimeSaveMode());
     EXPECT_EQ(window.Status(), "Click SAVE to overwrite program 2, ESC to cancel");
@@ -207,6 +210,7 @@ TEST(LoadSaveTest, LoadsThroughTheCacheAndSavesInTwoPresses)
     EXPECT_EQ(table.m_nProgramNumber, 10);
     EXPECT_EQ(table.GetSampleFile(1).m_cInfo.m_wVolume, editedVolume);
     EXPECT_TRUE(c.m_toolBar->GetToolState(ID_TOOLPROTECT));
+    EXPECT_NE(flash.loop(10, 1).record, flash.loop(1, 1).record);
     EXPECT_TRUE(c.m_usbHandler->IsIdle());
 
     // A second SAVE there asks first; No keeps the destination choice open.
@@ -242,6 +246,8 @@ TEST(LoadSaveTest, LoadsThroughTheCacheAndSavesInTwoPresses)
     EXPECT_EQ(table.GetWAVPath(0), c.m_tempPaths[playlist][TempPath::Key(10, 0)].GetWAVPath());
     EXPECT_TRUE(wxFileExists(table.GetWAVPath(0)));
     EXPECT_EQ(LoopSamples(table, 0), bass);
+    EventPump::RunPending();
+    EXPECT_FALSE(MainWindow::Screenshot(window.Frame(), "load-save").empty());
 
     // A program file that cannot be read says why and changes nothing.
     {
@@ -254,7 +260,6 @@ TEST(LoadSaveTest, LoadsThroughTheCacheAndSavesInTwoPresses)
     EXPECT_EQ(table.m_nProgramNumber, -1);
     EXPECT_FALSE(window.Status(2).empty());
 
-    EXPECT_FALSE(MainWindow::Screenshot(window.Frame(), "load-save").empty());
     EXPECT_TRUE(window.Close());
 }
 
