@@ -139,7 +139,7 @@ void UnitDevice::ReadFaults()
             int skip = 0;
             words >> skip;
             m_programs.inject(static_cast<uint8_t>(stage), UnitInjection::error_text("FLASH_WRITE_FAILED"),
-                std::max(skip, 0));
+                              std::max(skip, 0));
         }
     }
 }
