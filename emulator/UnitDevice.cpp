@@ -1,11 +1,13 @@
 #include "UnitDevice.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
 
+#include "UnitInjection.h"
 #include "UnitMessageId.h"
 
 namespace fs = std::filesystem;
@@ -133,6 +135,11 @@ void UnitDevice::ReadFaults()
             no_comeback = true;
         } else if (name == "test-mode") {
             m_loader.test_mode = true;
+        } else if (name == "error-answer" && parse_stage(words, stage)) {
+            int skip = 0;
+            words >> skip;
+            m_programs.inject(static_cast<uint8_t>(stage), UnitInjection::error_text("FLASH_WRITE_FAILED"),
+                              std::max(skip, 0));
         }
     }
 }

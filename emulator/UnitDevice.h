@@ -21,6 +21,8 @@
 //                       one, then gives its verdict
 //   no-comeback         after programming the unit answers nothing more
 //   test-mode           the boot sector may be erased
+//   error-answer ID [N] the request with message id ID that comes after N
+//                       more of them is answered with an error text
 // STAGE is the stage byte, e.g. 0x62.
 class UnitDevice : public UnitMessageHandler {
 public:

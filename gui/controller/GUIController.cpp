@@ -34,11 +34,14 @@
 #include "AboutDialog.h"
 #include "BusyCode.h"
 #include "ClientPane.h"
+#include "ComposerLoader.h"
 #include "ComposerConstants.h"
 #include "ControlsPane.h"
 #include "DnDHandler.h"
 #include "GUIIds.h"
 #include "GroupSetupPane.h"
+#include "JobResults.h"
+#include "LoopGroupEditor.h"
 #include "MainFrame.h"
 #include "MainFrameImages.h"
 #include "PCArrangerPane.h"
@@ -49,6 +52,7 @@
 #include "ProBrowserPane.h"
 #include "ProTreeUtils.h"
 #include "ProgramGridTable.h"
+#include "ProgramSaver.h"
 #include "ProgramSetupPane.h"
 #include "PromptProvider.h"
 #include "ResourceDir.h"
@@ -123,16 +127,16 @@ wxBEGIN_EVENT_TABLE(GUIController, wxEvtHandler)
     EVT_MENU(ID_MENUCANCEL, GUIController::OnMENUCANCELClick)
     EVT_MENU(wxID_ABOUT, GUIController::OnMENUABOUTClick)
     EVT_MENU(ID_MENUCREATE, GUIController::OnNotAvailableYet)
-    EVT_MENU(ID_LOADBUTTON, GUIController::OnNotAvailableYet)
-    EVT_MENU(ID_SAVEBUTTON, GUIController::OnNotAvailableYet)
+    EVT_MENU(ID_LOADBUTTON, GUIController::OnLOADBUTTONClick)
+    EVT_MENU(ID_SAVEBUTTON, GUIController::OnSAVEBUTTONClick)
     EVT_MENU(ID_MENUGUIMANUAL, GUIController::OnNotAvailableYet)
     EVT_MENU(ID_MENUPROMANUAL, GUIController::OnNotAvailableYet)
     EVT_MENU(ID_MENUVISIT, GUIController::OnNotAvailableYet)
     EVT_MENU(ID_MENUUPDATES, GUIController::OnMENUUPDATESClick)
     EVT_MENU(ID_TOOLNEWPROGRAM, GUIController::OnNotAvailableYet)
     EVT_MENU(ID_TOOLSAVEAS, GUIController::OnNotAvailableYet)
-    EVT_MENU(ID_TOOLEDITCUSTOMGROUP, GUIController::OnNotAvailableYetTool)
-    EVT_MENU(ID_DEFAULTGROUP1RESET, GUIController::OnNotAvailableYet)
+    EVT_MENU(ID_TOOLEDITCUSTOMGROUP, GUIController::OnTOOLEDITCUSTOMGROUPClick)
+    EVT_MENU(ID_DEFAULTGROUP1RESET, GUIController::OnDEFAULTGROUP1RESETClick)
     EVT_MENU(ID_TOOLPROTECT, GUIController::OnNotAvailableYetTool)
     EVT_MENU(wxID_CUT, GUIController::OnNotAvailableYet)
     EVT_MENU(wxID_COPY, GUIController::OnNotAvailableYet)
@@ -146,13 +150,19 @@ wxBEGIN_EVENT_TABLE(GUIController, wxEvtHandler)
     EVT_MENU_RANGE(ID_PROGRAMMENUIMPORT, ID_PROGRAMMENUDELETE, GUIController::OnNotAvailableYet)
     EVT_MENU_RANGE(ID_SAMPLEMENUIMPORT, ID_SAMPLEMENUVOLUMEMINUS15, GUIController::OnNotAvailableYet)
     EVT_MENU_RANGE(ID_DIRMENUDELETE, ID_DIRMENURENAME, GUIController::OnNotAvailableYet)
-    EVT_BUTTON(ID_LOADBUTTON, GUIController::OnNotAvailableYet)
-    EVT_BUTTON(ID_SAVEBUTTON, GUIController::OnNotAvailableYet)
-    EVT_RADIOBUTTON(ID_GROUPRADIO1, GUIController::OnNotAvailableYetGroup)
-    EVT_RADIOBUTTON(ID_GROUPRADIO2, GUIController::OnNotAvailableYetGroup)
-    EVT_RADIOBUTTON(ID_GROUPRADIO3, GUIController::OnNotAvailableYetGroup)
-    EVT_SPIN_UP(wxID_ANY, GUIController::OnNotAvailableYetSpin)
-    EVT_SPIN_DOWN(wxID_ANY, GUIController::OnNotAvailableYetSpin)
+    EVT_BUTTON(ID_LOADBUTTON, GUIController::OnLOADBUTTONClick)
+    EVT_BUTTON(ID_SAVEBUTTON, GUIController::OnSAVEBUTTONClick)
+    EVT_RADIOBUTTON(ID_GROUPRADIO1, GUIController::OnGROUPRADIOSelected)
+    EVT_RADIOBUTTON(ID_GROUPRADIO2, GUIController::OnGROUPRADIOSelected)
+    EVT_RADIOBUTTON(ID_GROUPRADIO3, GUIController::OnGROUPRADIOSelected)
+    EVT_SPIN(ID_PROGRAMNUMBERSPINNER, GUIController::OnPROGRAMNUMBERSPINNERUpdated)
+    EVT_SPIN(ID_LOOPSPINNERA, GUIController::OnLOOPSPINNERUpdated)
+    EVT_SPIN(ID_LOOPSPINNERB, GUIController::OnLOOPSPINNERUpdated)
+    EVT_SPIN(ID_LOOPSPINNERC, GUIController::OnLOOPSPINNERUpdated)
+    EVT_SPIN(ID_LOOPSPINNERD, GUIController::OnLOOPSPINNERUpdated)
+    EVT_SPIN(ID_LOOPSPINNERE, GUIController::OnLOOPSPINNERUpdated)
+    EVT_SPIN(ID_LOOPSPINNERF, GUIController::OnLOOPSPINNERUpdated)
+    EVT_GRID_CMD_RANGE_SELECTED(ID_PROGRAMGRID, GUIController::OnPROGRAMGRIDRangeSelect)
     EVT_HELP(wxID_ANY, GUIController::OnNotAvailableYetHelp)
     EVT_TREE_BEGIN_LABEL_EDIT(ID_PROBROWSER, GUIController::OnTreeLabelEdit)
     EVT_TREE_END_LABEL_EDIT(ID_PROBROWSER, GUIController::OnTreeLabelEdit)
@@ -177,6 +187,10 @@ GUIController::GUIController(MainFrame* frame)
 
     m_dndHandler = std::make_unique<DnDHandler>(this);
     m_usbHandler = std::make_unique<USBHandler>(*this, m_device, m_clock);
+    m_loopGroups = std::make_unique<LoopGroupEditor>(*this);
+    m_loader = std::make_unique<ComposerLoader>(*this);
+    m_saver = std::make_unique<ProgramSaver>(*this);
+    m_jobResults = std::make_unique<JobResults>(*this);
     PushHandlers();
     ShowSplash();
 }
@@ -476,7 +490,7 @@ void GUIController::Init()
     SetProgram(nullptr);
 
     for (wxStaticBitmap* pad : m_LoopPad) {
-        pad->Bind(wxEVT_LEFT_DOWN, &GUIController::OnNotAvailableYetMouse, this);
+        pad->Bind(wxEVT_LEFT_DOWN, &GUIController::OnLOOPPANELLeftDown, this);
     }
     m_saveButton->Bind(wxEVT_LEFT_DOWN, &GUIController::OnSAVEBUTTONLeftDown, this, ID_SAVEBUTTON);
 
@@ -542,10 +556,22 @@ void GUIController::ToggleTool(int id, bool on)
 // Back to Standby from any mode, with the LEDs starting their blink anew.
 void GUIController::Cancel()
 {
-    if (IsEditCustomGroupMode()) {
+    if (IsPrimeSaveMode() && m_focusId == ID_PROBROWSER) {
+        ProTreeUtils loaded(m_proBrowser);
+        if (!loaded.Init(m_loadedProgram).IsOk()) {
+            loaded.InitFirstProgramOrPlaylist();
+        }
+        if (loaded.IsOk() && loaded.GetProgramNumber() >= 0) {
+            m_programNumberSpinner->SetValue(loaded.GetProgramNumber());
+        }
+    }
+    // Both modes show a group the program may not have, or spinners that
+    // cannot be used.
+    const bool regroup = IsEditCustomGroupMode() || IsPrimeSaveMode();
+    SetMode(ControllerRules::MODE_STANDBY, true);
+    if (regroup) {
         UpdateLoopGroup(m_gridTable->m_nLoopGroup + 1, m_gridTable->GetCustomBeatQuarters());
     }
-    SetMode(ControllerRules::MODE_STANDBY, true);
     RestartLEDsTimer();
     UpdateStatus();
 }
@@ -1062,17 +1088,6 @@ void GUIController::OnNotAvailableYetTool(wxCommandEvent& event)
     NotAvailableYet();
 }
 
-void GUIController::OnNotAvailableYetGroup(wxCommandEvent&)
-{
-    UpdateLoopGroup(m_gridTable->m_nLoopGroup + 1, m_gridTable->GetCustomBeatQuarters());
-    NotAvailableYet();
-}
-
-void GUIController::OnNotAvailableYetSpin(wxSpinEvent& event)
-{
-    event.Veto();
-    NotAvailableYet();
-}
 
 void GUIController::OnNotAvailableYetHelp(wxHelpEvent&)
 {
@@ -1124,7 +1139,9 @@ void GUIController::HandleUSBResult(USBThread& job)
         OnUSBGetFlashUsage(job);
         break;
     default:
-        NotAvailableYet();
+        if (!m_jobResults->Handle(job)) {
+            NotAvailableYet();
+        }
         break;
     }
 }
@@ -1208,4 +1225,116 @@ void GUIController::OnUSBGetFlashUsage(USBThread& job)
     if (m_flashGauge != nullptr) {
         m_flashGauge->SetValue(std::clamp(static_cast<USBGetFlashUsageThread&>(job).m_percent, 0, 100));
     }
+}
+
+// LOAD and SAVE, loop groups and the sample player: the work is done by the
+// classes named after it.
+
+void GUIController::DoLOADBUTTONClick()
+{
+    wxCommandEvent event(wxEVT_BUTTON, ID_LOADBUTTON);
+    OnLOADBUTTONClick(event);
+}
+
+void GUIController::OnLOADBUTTONClick(wxCommandEvent&)
+{
+    m_loader->OnLoad();
+}
+
+void GUIController::OnSAVEBUTTONClick(wxCommandEvent&)
+{
+    m_saver->OnSave();
+}
+
+void GUIController::OnPROGRAMNUMBERSPINNERUpdated(wxSpinEvent& event)
+{
+    m_saver->OnProgramNumberSpin(event.GetPosition());
+}
+
+TempPath& GUIController::GetTempPathW(CProgramFile* program)
+{
+    return m_loader->GetTempPath(program->m_nProgramNumber, -1, ProTreeUtils::UNIT_PLAYLIST);
+}
+
+TempPath& GUIController::GetTempPathW(CSampleInfo* loop, const wxString& source)
+{
+    return m_loader->GetTempPath(loop->m_wProgram, loop->m_wID, source);
+}
+
+void GUIController::GetTempPaths(wxArrayString& paths, CProgramFile* program, const wxString& source)
+{
+    m_loader->GetTempPaths(paths, program->m_nProgramNumber, source);
+}
+
+void GUIController::DeleteTempWAVs(int program, const wxString& source)
+{
+    m_loader->DeleteTempWAVs(program, source);
+}
+
+void GUIController::Play(const wxString& path)
+{
+    m_loader->Play(path);
+}
+
+bool GUIController::IsProgramHeldByJob() const
+{
+    return IsBusy() && m_busy == BUSY_SAVE && !IsEditCustomGroupMode();
+}
+
+void GUIController::RefuseWhileHeld()
+{
+    SetStatusField(2, _("The program is being saved to the unit; it cannot be changed now"));
+}
+
+void GUIController::OnLOOPPANELLeftDown(wxMouseEvent& event)
+{
+    if (auto* pad = dynamic_cast<wxWindow*>(event.GetEventObject())) {
+        m_loader->OnLoopPad(pad->GetId());
+    }
+}
+
+void GUIController::OnPROGRAMGRIDRangeSelect(wxGridRangeSelectEvent& event)
+{
+    event.Skip();
+    if (!event.Selecting()) {
+        return;
+    }
+    m_focusId = event.GetId();
+    m_loader->OnGridRowSelected(event.GetTopRow());
+}
+
+void GUIController::UpdateLoopBeats(int loop)
+{
+    m_loopGroups->UpdateLoopBeats(loop);
+}
+
+void GUIController::SetLoopGroup(int group)
+{
+    m_loopGroups->SetLoopGroup(group);
+}
+
+void GUIController::ShowBPMInfo(const wxString& path, int* mask)
+{
+    m_loopGroups->ShowBPMInfo(path, mask);
+}
+
+void GUIController::OnLOOPSPINNERUpdated(wxSpinEvent& event)
+{
+    m_loopGroups->OnLoopSpinner(LoopGroupEditor::LoopOfSpinner(event.GetId()));
+}
+
+void GUIController::OnGROUPRADIOSelected(wxCommandEvent& event)
+{
+    const int group = event.GetId() == ID_GROUPRADIO3 ? 3 : event.GetId() == ID_GROUPRADIO2 ? 2 : 1;
+    m_loopGroups->OnGroupRadio(group);
+}
+
+void GUIController::OnTOOLEDITCUSTOMGROUPClick(wxCommandEvent& event)
+{
+    m_loopGroups->OnCustomGroupTool(event.IsChecked());
+}
+
+void GUIController::OnDEFAULTGROUP1RESETClick(wxCommandEvent&)
+{
+    m_loopGroups->OnResetBeats();
 }

@@ -15,10 +15,13 @@
 #include "ZantUSBDevice.h"
 
 class ClientPane;
+class ComposerLoader;
 class CProgramFile;
 class ControlsPane;
 class DnDHandler;
 class GroupSetupPane;
+class JobResults;
+class LoopGroupEditor;
 class LoopPlayer;
 class MainFrame;
 class PCArrangerPane;
@@ -26,6 +29,7 @@ class PCBrowserPane;
 class Preferences;
 class ProBrowserPane;
 class ProgramGridTable;
+class ProgramSaver;
 class ProgramSetupPane;
 class USBHandler;
 class wxBitmapButton;
@@ -89,6 +93,18 @@ public:
     CProgramFile* GetProgram();
     void SetProgram(CProgramFile* program);
 
+    // LOAD and SAVE, the cache of unit programs and the sample player.
+    void DoLOADBUTTONClick();
+    TempPath& GetTempPathW(CProgramFile* program);
+    TempPath& GetTempPathW(CSampleInfo* loop, const wxString& source);
+    void GetTempPaths(wxArrayString& paths, CProgramFile* program, const wxString& source);
+    void DeleteTempWAVs(int program, const wxString& source);
+    void Play(const wxString& path);
+    // While a SAVE job works on the composer's program nothing may replace or
+    // edit it; RefuseWhileHeld says so in the status bar.
+    bool IsProgramHeldByJob() const;
+    void RefuseWhileHeld();
+
     // Status line, busy states and LEDs.
     void UpdateStatus();
     void RestartLEDsTimer();
@@ -105,6 +121,9 @@ public:
     void ShowLoopBeats(int loop, int group);
     void ShowTotalBeats(int group);
     void UpdateLoopGroup(int group, const int* quarters);
+    void UpdateLoopBeats(int loop);
+    void SetLoopGroup(int group);
+    void ShowBPMInfo(const wxString& path, int* mask = nullptr);
 
     // The About page with every placeholder filled.
     wxString AboutPageText() const;
@@ -197,8 +216,16 @@ public:
     ZantUSBDevice m_device;
     SteadyJobClock m_clock;
     std::unique_ptr<USBHandler> m_usbHandler;
+    std::unique_ptr<LoopGroupEditor> m_loopGroups;
+    std::unique_ptr<ComposerLoader> m_loader;
+    std::unique_ptr<ProgramSaver> m_saver;
+    std::unique_ptr<JobResults> m_jobResults;
 
 private:
+    friend class ComposerLoader;
+    friend class JobResults;
+    friend class LoopGroupEditor;
+
     void OpenLog();
     void ShowSplash();
     void PushHandlers();
@@ -236,8 +263,15 @@ private:
     void OnNotAvailableYet(wxCommandEvent& event);
     void OnNotAvailableYetMouse(wxMouseEvent& event);
     void OnNotAvailableYetTool(wxCommandEvent& event);
-    void OnNotAvailableYetGroup(wxCommandEvent& event);
-    void OnNotAvailableYetSpin(wxSpinEvent& event);
+    void OnLOADBUTTONClick(wxCommandEvent& event);
+    void OnSAVEBUTTONClick(wxCommandEvent& event);
+    void OnPROGRAMNUMBERSPINNERUpdated(wxSpinEvent& event);
+    void OnLOOPSPINNERUpdated(wxSpinEvent& event);
+    void OnGROUPRADIOSelected(wxCommandEvent& event);
+    void OnTOOLEDITCUSTOMGROUPClick(wxCommandEvent& event);
+    void OnDEFAULTGROUP1RESETClick(wxCommandEvent& event);
+    void OnLOOPPANELLeftDown(wxMouseEvent& event);
+    void OnPROGRAMGRIDRangeSelect(wxGridRangeSelectEvent& event);
     void OnNotAvailableYetHelp(wxHelpEvent& event);
     void OnTOOLPLAYClick(wxCommandEvent& event);
     void OnTOOLLOOPClick(wxCommandEvent& event);
