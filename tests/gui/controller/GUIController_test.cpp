@@ -422,9 +422,8 @@ TEST(GUIControllerTest, PlayAndLoopToolsKeepTheirStateAndCommandsToComeSaySo)
     EXPECT_TRUE(c.m_preferences->ReadBool("/Looping", false));
 
     // A command still to come says so and leaves the tool as it was.
-    c.m_toolBar->ToggleTool(ID_TOOLPROTECT, true);
-    command(ID_TOOLPROTECT, 1);
-    EXPECT_FALSE(c.m_toolBar->GetToolState(ID_TOOLPROTECT));
+    command(ID_TOOLEDITCUSTOMGROUP, 1);
+    EXPECT_FALSE(c.m_toolBar->GetToolState(ID_TOOLEDITCUSTOMGROUP));
     EXPECT_EQ(window.Status(2), "Not available yet");
 
     command(ID_TOOLPLAY, 1);

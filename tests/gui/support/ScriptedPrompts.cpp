@@ -15,6 +15,8 @@ const char* KindName(ScriptedPrompts::Kind kind)
             return "number entry";
         case ScriptedPrompts::Kind::Text:
             return "text entry";
+        case ScriptedPrompts::Kind::Choice:
+            return "choice";
     }
     return "?";
 }
@@ -52,6 +54,12 @@ ScriptedPrompts& ScriptedPrompts::Number(long answer, const wxString& caption)
 ScriptedPrompts& ScriptedPrompts::Text(const wxString& answer, const wxString& caption)
 {
     m_script.push_back(Answer{Kind::Text, caption, false, -1, answer});
+    return *this;
+}
+
+ScriptedPrompts& ScriptedPrompts::Choice(const wxString& answer, const wxString& caption)
+{
+    m_script.push_back(Answer{Kind::Choice, caption, false, -1, answer});
     return *this;
 }
 
@@ -107,5 +115,12 @@ wxString ScriptedPrompts::GetText(const wxString& message, const wxString& capti
 {
     m_asked.push_back(Question{Kind::Text, caption, message, 0});
     const Answer* answer = Take(Kind::Text, caption, message);
+    return answer ? answer->text : wxString();
+}
+
+wxString ScriptedPrompts::GetChoice(const wxString& message, const wxString& caption, const wxArrayString&, wxWindow*)
+{
+    m_asked.push_back(Question{Kind::Choice, caption, message, 0});
+    const Answer* answer = Take(Kind::Choice, caption, message);
     return answer ? answer->text : wxString();
 }
