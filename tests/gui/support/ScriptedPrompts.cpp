@@ -105,7 +105,8 @@ long ScriptedPrompts::GetNumber(const wxString& message, const wxString& prompt,
     if (!answer)
         return -1;
     // The dialog cannot hand back a number outside its range.
-    EXPECT_TRUE(answer->number >= min && answer->number <= max)
+    // -1 is its cancel.
+    EXPECT_TRUE(answer->number == -1 || (answer->number >= min && answer->number <= max))
         << "scripted number " << answer->number << " lies outside " << min << " to " << max << " of \""
         << caption.utf8_str() << "\" (" << prompt.utf8_str() << ", shown with " << value << ")";
     return answer->number;
