@@ -19,6 +19,7 @@
 #include <wx/menu.h>
 #include <wx/mimetype.h>
 #include <wx/spinbutt.h>
+#include <wx/tipwin.h>
 #include <wx/toolbar.h>
 #include <wx/treectrl.h>
 
@@ -565,9 +566,9 @@ TEST_F(CommandsTest, F1AndTheHelpToolShowTheControlsText)
     m_window->Frame()->GetEventHandler()->ProcessEvent(f1);
     EXPECT_EQ(c.m_programCommands->LastTip(), HelpTips::TextFor(ID_PROBROWSER));
     EXPECT_TRUE(c.m_programCommands->LastTip().StartsWith("FLASH PLAYLIST VIEW\nShows"));
-    EXPECT_NE(c.m_tipWindow, nullptr);
+    ASSERT_NE(c.m_tipWindow, nullptr);
     EventPump::RunPending();
-    MainWindow::Screenshot(m_window->Frame(), "help-tip");
+    EXPECT_FALSE(MainWindow::Screenshot(c.m_tipWindow, "help-tip").empty());
 
     auto help = [&](int id, wxPoint where = wxDefaultPosition) {
         wxHelpEvent event(wxEVT_HELP, id, where);
@@ -700,6 +701,70 @@ TEST_F(CommandsTest, ImportAllSurvivesAProgramListArrivingMidway)
         },
         "the imports", 60000));
     EXPECT_EQ(fetched, (std::set<int>{0, 1, 2}));
+}
+
+TEST_F(CommandsTest, SelectionsAndExpansionsAreRemembered)
+{
+    GUIController& c = Controller();
+    // A loop of a PC program: its cached WAV is made from the program file.
+    const wxString wav = CacheEntries(c.m_tempPaths).Loop(2, 1, m_link).GetWAVPath();
+    ASSERT_FALSE(wxFileExists(wav));
+    Pick(Arranger(2, 1));
+    EXPECT_TRUE(wxFileExists(wav));
+    EXPECT_EQ(c.m_preferences->ReadString(PreferenceKeys::SELECTED_PLAYLIST_PC, ""), m_link);
+    EXPECT_EQ(c.m_preferences->ReadInt(PreferenceKeys::SELECTED_PROGRAM_PC, -1), 2);
+    EXPECT_EQ(c.m_preferences->ReadInt(PreferenceKeys::SELECTED_LOOP_PC, -1), 1);
+    Pick(Arranger(7));
+    EXPECT_EQ(c.m_preferences->ReadInt(PreferenceKeys::SELECTED_LOOP_PC, -1), -1);
+
+    Pick(Flash(1, 0));
+    EXPECT_EQ(c.m_focusId, ID_PROBROWSER);
+    EXPECT_EQ(c.m_preferences->ReadInt(PreferenceKeys::SELECTED_PROGRAM_HW, -1), 1);
+    EXPECT_EQ(c.m_preferences->ReadInt(PreferenceKeys::SELECTED_LOOP_HW, -1), 0);
+    Pick(Flash(2));
+    EXPECT_EQ(c.m_preferences->ReadInt(PreferenceKeys::SELECTED_PROGRAM_HW, -1), 2);
+    EXPECT_EQ(c.m_preferences->ReadInt(PreferenceKeys::SELECTED_LOOP_HW, -1), -1);
+
+    c.m_proBrowser->Expand(Flash(2).GetId());
+    EXPECT_EQ(c.m_preferences->ReadIntArray(PreferenceKeys::EXPANDED_PROGRAMS_HW, 2, 0), 1);
+    c.m_proBrowser->Collapse(Flash(2).GetId());
+    EXPECT_EQ(c.m_preferences->ReadIntArray(PreferenceKeys::EXPANDED_PROGRAMS_HW, 2, 1), 0);
+}
+
+TEST_F(CommandsTest, MenuItemsFollowTheirTools)
+{
+    GUIController& c = Controller();
+    for (int id : {ID_TOOLPROTECT, ID_TOOLPLAY, ID_TOOLLOOP}) {
+        for (bool on : {true, false}) {
+            c.m_toolBar->ToggleTool(id, on);
+            wxUpdateUIEvent event(id);
+            c.OnMENUUpdate(event);
+            EXPECT_TRUE(event.GetSetChecked()) << id;
+            EXPECT_EQ(event.GetChecked(), on) << id;
+            EXPECT_EQ(event.GetEnabled(), c.m_toolBar->GetToolEnabled(id)) << id;
+        }
+    }
+    // Paste has no tool.
+    wxUpdateUIEvent paste(wxID_PASTE);
+    c.OnMENUUpdate(paste);
+    EXPECT_FALSE(paste.GetSetEnabled());
+}
+
+TEST_F(CommandsTest, DeleteWithTheGridFocusedEmptiesTheSelectedLoops)
+{
+    GUIController& c = Controller();
+    {
+        CProgramFile loaded;
+        ASSERT_TRUE(ZantWAVLoadProgramXML(File(2).fn_str(), loaded));
+        c.SetProgram(&loaded);
+    }
+    c.m_programGrid->SelectRow(1);
+    c.m_programGrid->SelectRow(0, true);
+    c.m_focusId = ID_PROGRAMGRID;
+    Command(wxID_DELETE);
+    EXPECT_TRUE(c.GetProgram()->GetSampleFile(0).m_cInfo.IsEmpty());
+    EXPECT_TRUE(c.GetProgram()->GetSampleFile(1).m_cInfo.IsEmpty());
+    EXPECT_EQ(c.m_usbHandler->GetCurrent(), nullptr);
 }
 
 TEST_F(CommandsTest, DeletingAFolderInTheFileBrowserIsNotDone)
