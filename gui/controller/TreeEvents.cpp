@@ -42,6 +42,7 @@ void TreeEvents::Install()
     browser->Bind(wxEVT_TREE_ITEM_EXPANDED, &TreeEvents::BrowserExpChanged, this);
     browser->Bind(wxEVT_TREE_ITEM_COLLAPSED, &TreeEvents::BrowserExpChanged, this);
     browser->Bind(wxEVT_TREE_ITEM_RIGHT_CLICK, &TreeEvents::BrowserItemRightClick, this);
+    browser->Bind(wxEVT_TREE_END_LABEL_EDIT, &TreeEvents::BrowserLabelEdit, this);
     c.m_pcArranger->Bind(wxEVT_RIGHT_DOWN, &TreeEvents::ArrangerRightDown, this);
 }
 
@@ -241,6 +242,37 @@ void TreeEvents::BrowserItemRightClick(wxTreeEvent& event)
     if (menu) {
         m_showMenu(c.m_pcBrowser, *menu);
     }
+}
+
+// The directory control renames the file itself; a name that cannot be one,
+// or that another entry of the folder has, is refused before it tries.
+void TreeEvents::BrowserLabelEdit(wxTreeEvent& event)
+{
+    if (event.IsEditCancelled()) {
+        event.Skip();
+        return;
+    }
+    PCDirUtils item(c.m_pcBrowser);
+    item.Init(event.GetItem());
+    const wxString label = event.GetLabel();
+    wxString problem = LabelProblem(wxString(label).Trim(true).Trim(false));
+    if (problem.empty() && item.IsOk()) {
+        wxFileName renamed(item.GetPath());
+        if (item.IsDir()) {
+            renamed = wxFileName(wxFileName(item.GetPath()).GetPath(), label);
+        } else {
+            renamed.SetFullName(label);
+        }
+        if (renamed.GetFullPath() != item.GetPath() &&
+            (wxFileName::Exists(renamed.GetFullPath(), wxFILE_EXISTS_ANY | wxFILE_EXISTS_NO_FOLLOW))) {
+            problem = wxString::Format(_("'%s' already exists."), label);
+        }
+    }
+    if (!problem.empty()) {
+        Refuse(event, _("Rename"), problem);
+        return;
+    }
+    event.Skip();
 }
 
 void TreeEvents::ArrangerSelChanged(wxTreeEvent& event)

@@ -32,6 +32,7 @@ public:
     void BrowserSelChanged(wxTreeEvent& event);
     void BrowserExpChanged(wxTreeEvent& event);
     void BrowserItemRightClick(wxTreeEvent& event);
+    void BrowserLabelEdit(wxTreeEvent& event);
     void ArrangerSelChanged(wxTreeEvent& event);
     void ArrangerLabelEdit(wxTreeEvent& event);
     void ArrangerItemRightClick(wxTreeEvent& event);

@@ -778,6 +778,22 @@ TEST_F(CommandsTest, DeletingAFolderInTheFileBrowserIsNotDone)
     EXPECT_EQ(prompts.Asked()[0].text, "Directory delete not yet implemented");
     EXPECT_TRUE(wxDirExists(m_link + "/P-08"));
 
+    // Renames in the browser: names that cannot be, or are taken, are
+    // refused before the directory control tries.
+    wxFFile(m_link + "/P-08/Other.wav", "w").Write("x");
+    c.m_pcBrowser->SetPath(m_link + "/P-08/Bass.wav");
+    const wxTreeItemId bass = c.m_pcBrowser->GetTreeCtrl()->GetSelection();
+    for (const char* label : {"  ", "a/b", "Other.wav"}) {
+        wxTreeEvent edit(wxEVT_TREE_END_LABEL_EDIT, c.m_pcBrowser->GetTreeCtrl(), bass);
+        edit.SetLabel(label);
+        c.m_pcBrowser->GetTreeCtrl()->GetEventHandler()->ProcessEvent(edit);
+        EXPECT_FALSE(edit.IsAllowed()) << label;
+    }
+    EventPump::RunPending();
+    EXPECT_EQ(prompts.Asked().size(), 4u);
+    EXPECT_TRUE(wxFileExists(m_link + "/P-08/Bass.wav"));
+    EXPECT_TRUE(wxFileExists(m_link + "/P-08/Other.wav"));
+
     // A file is deleted after the question.
     c.m_pcBrowser->SetPath(m_link + "/P-08/Bass.wav");
     prompts.Yes("Confirm Delete File");
