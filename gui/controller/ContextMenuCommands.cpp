@@ -135,7 +135,7 @@ void ContextMenuCommands::ImportAll()
             continue;
         }
         QueueImport(copy, ALL_LOOPS, -1);
-        wxSafeYield(c.m_frame, true);
+        wxSafeYield(nullptr, true);
     }
 }
 

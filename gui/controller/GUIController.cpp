@@ -25,6 +25,7 @@
 #include <wx/statbmp.h>
 #include <wx/stattext.h>
 #include <wx/statusbr.h>
+#include <wx/tipwin.h>
 #include <wx/toolbar.h>
 #include <wx/treectrl.h>
 #include <wx/utils.h>
@@ -219,6 +220,10 @@ GUIController::~GUIController()
 {
     m_ledsTimer.Stop();
     PopHandlers();
+    // A help tip still open outlives the controller and must not clear it.
+    if (m_tipWindow != nullptr) {
+        m_tipWindow->SetTipWindowPtr(nullptr);
+    }
     // The grid may still show the table; it must not keep a pointer to it.
     if (m_programGrid != nullptr && m_programGrid->GetTable() == m_gridTable.get()) {
         m_programGrid->SetTable(nullptr, false);

@@ -45,6 +45,7 @@ void ProgramCommands::NewProgram()
     }
     c.SetProgram(nullptr);
     c.UpdateLoopGroup(1, c.m_customBeatQuarters);
+    c.m_gridTable->SetCustomBeatQuarters(c.m_customBeatQuarters);
     c.m_gridTable->SetLoopGroup(1);
 
     int number = 0;

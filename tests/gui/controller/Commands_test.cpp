@@ -5,6 +5,7 @@
 
 #include "GUIController.h"
 
+#include <algorithm>
 #include <set>
 #include <sstream>
 #include <string>
@@ -242,6 +243,13 @@ TEST_F(CommandsTest, EachViewAndItemKindOffersItsMenu)
     EXPECT_TRUE(menu->IsChecked(ID_SAMPLEMENUVOLUMEMINUS12));
 
     EXPECT_EQ(Read(*ContextMenus::ForArrangerSpace()), (Labels{"New Playlist"}));
+    // A right press below the items.
+    m_shown = {"(none)"};
+    wxMouseEvent press(wxEVT_RIGHT_DOWN);
+    press.SetPosition(wxPoint(5, c.m_pcArranger->GetClientSize().y - 5));
+    press.SetEventObject(c.m_pcArranger);
+    c.m_pcArranger->GetEventHandler()->ProcessEvent(press);
+    EXPECT_EQ(m_shown, (Labels{"New Playlist"}));
     PCDirUtils file(c.m_pcBrowser);
     file.Init();
     EXPECT_EQ(Read(*ContextMenus::ForBrowserItem(file)), (Labels{"Delete", "Rename"}));
@@ -627,6 +635,8 @@ TEST_F(CommandsTest, NewProgramTakesTheNumberAfterTheUnitsLast)
     EXPECT_EQ(c.m_programNumberSpinner->GetValue(), 3);
     EXPECT_TRUE(c.GetProgram()->IsProgramEmpty());
     EXPECT_EQ(c.m_gridTable->m_nLoopGroup, 0);
+    EXPECT_TRUE(std::equal(c.m_customBeatQuarters, c.m_customBeatQuarters + 6, c.m_gridTable->GetCustomBeatQuarters()));
+    EXPECT_FALSE(ProTreeUtils(c.m_proBrowser).Init().IsOk());
 
     // Busy: nothing.
     c.GetProgram()->SetProgramNumber(-1);
