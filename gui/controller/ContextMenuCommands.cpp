@@ -33,7 +33,7 @@ namespace {
 
 constexpr int ALL_LOOPS = 63;
 
-} // namespace
+}  // namespace
 
 ContextMenuCommands::Place ContextMenuCommands::PlaceOf(const ProTreeUtils& cursor)
 {
@@ -118,9 +118,10 @@ void ContextMenuCommands::ImportAll()
     }
     const int count = int(numbers.size());
     if (count != 0 &&
-        !c.Confirm(_("Confirm Import All Programs"), wxNO_DEFAULT,
+        !c.Confirm(
+            _("Confirm Import All Programs"), wxNO_DEFAULT,
             wxString::Format(_("This will import all %d saved programs\nIt may take several minutes\nAre you sure?"),
-                count))) {
+                             count))) {
         return;
     }
     CacheEntries cache(c.m_tempPaths);
@@ -151,15 +152,15 @@ void ContextMenuCommands::DeletePlaylist()
     if (OnUnit()) {
         if (count != 0 &&
             !c.Confirm(_("Confirm Erase All Programs"), wxNO_DEFAULT,
-                wxString::Format(_("This will erase all %d saved programs\nAre you sure?"), count))) {
+                       wxString::Format(_("This will erase all %d saved programs\nAre you sure?"), count))) {
             return;
         }
         c.SetBusy(BUSY_ERASE);
         c.m_usbHandler->Add(new USBEraseAllProgramsThread);
         return;
     }
-    if (count != 0 &&
-        !c.Confirm(_("Confirm Erase Playlist"), wxNO_DEFAULT, _("This will delete the entire playlist\nAre you sure?"))) {
+    if (count != 0 && !c.Confirm(_("Confirm Erase Playlist"), wxNO_DEFAULT,
+                                 _("This will delete the entire playlist\nAre you sure?"))) {
         return;
     }
     if (!wxDirTraverserAll::DeleteAll(place.link) || !wxFileName::Rmdir(place.link)) {
@@ -249,9 +250,9 @@ void ContextMenuCommands::CopyProgram(bool renumber)
     }
     const Place from = PlaceOf(source);
     const wxString sourcePath = source.GetProgramXMLPath();
-    const long answer = PromptProvider::Get().GetNumber(wxEmptyString,
-        renumber ? _("New program number:") : _("Program number:"), _("Change Program Number"), from.program + 1, 1,
-        99, c.m_frame);
+    const long answer =
+        PromptProvider::Get().GetNumber(wxEmptyString, renumber ? _("New program number:") : _("Program number:"),
+                                        _("Change Program Number"), from.program + 1, 1, 99, c.m_frame);
     const int m = int(answer) - 1;
     if (m == from.program || m < 0) {
         return;
@@ -261,7 +262,8 @@ void ContextMenuCommands::CopyProgram(bool renumber)
     ProTreeUtils target = Find(c.m_pcArranger, to);
     const bool replace = target.IsProgramFile();
     const wxString replacedPath = replace ? target.GetProgramXMLPath() : wxString();
-    if (replace && !c.Confirm(_("Confirm Replace Program"), 0, wxString::Format(_("OK to overwrite Program %d?"), m + 1))) {
+    if (replace &&
+        !c.Confirm(_("Confirm Replace Program"), 0, wxString::Format(_("OK to overwrite Program %d?"), m + 1))) {
         return;
     }
 
@@ -382,7 +384,8 @@ void ContextMenuCommands::DeleteLoop()
     }
     const Place place = PlaceOf(loop);
     const bool onUnit = OnUnit();
-    if (!c.Confirm(_("Confirm Erase Sample"), 0,
+    if (!c.Confirm(
+            _("Confirm Erase Sample"), 0,
             wxString::Format(_("OK to delete Program %d Loop %c?"), place.program + 1, char('A' + place.loop)))) {
         return;
     }

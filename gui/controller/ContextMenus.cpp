@@ -24,6 +24,7 @@ struct VolumeBand {
     long levelDB;
 };
 
+// clang-format off
 const VolumeBand VOLUME_BANDS[] = {
     {5, ID_SAMPLEMENUVOLUMEPLUS6, 6},
     {2, ID_SAMPLEMENUVOLUMEPLUS3, 3},
@@ -34,13 +35,14 @@ const VolumeBand VOLUME_BANDS[] = {
     {-13, ID_SAMPLEMENUVOLUMEMINUS12, -12},
     {LONG_MIN, ID_SAMPLEMENUVOLUMEMINUS15, -15},
 };
+// clang-format on
 
 std::unique_ptr<wxMenu> Own(wxMenu* menu)
 {
     return std::unique_ptr<wxMenu>(menu);
 }
 
-} // namespace
+}  // namespace
 
 int ContextMenus::VolumeItem(long dB)
 {
@@ -86,17 +88,17 @@ void ContextMenus::CheckLoop(wxMenu& menu, const CSampleInfo& info)
 {
     menu.Check(ID_SAMPLEMENUAUTOPLAY, info.GetAutoPlay());
     switch (info.GetMode()) {
-    case CYCLIC:
-        menu.Check(ID_SAMPLEMENULOOPMODECYCLIC, true);
-        break;
-    case RESTART:
-        menu.Check(ID_SAMPLEMENULOOPMODERESTART, true);
-        break;
-    case ONE_SHOT:
-        menu.Check(ID_SAMPLEMENULOOPMODEONESHOT, true);
-        break;
-    default:
-        break;
+        case CYCLIC:
+            menu.Check(ID_SAMPLEMENULOOPMODECYCLIC, true);
+            break;
+        case RESTART:
+            menu.Check(ID_SAMPLEMENULOOPMODERESTART, true);
+            break;
+        case ONE_SHOT:
+            menu.Check(ID_SAMPLEMENULOOPMODEONESHOT, true);
+            break;
+        default:
+            break;
     }
     menu.Check(VolumeItem(VTProUtils::Volume2Long(info.m_wVolume)), true);
 }

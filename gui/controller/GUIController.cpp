@@ -1185,48 +1185,159 @@ void GUIController::OnUSBGetFlashUsage(USBThread& job)
 // The handlers the event table names; the work is done by the command
 // objects.
 
-void GUIController::OnTOOLNEWPROGRAMClick(wxCommandEvent&) { m_programCommands->NewProgram(); }
-void GUIController::OnMENUCREATEClick(wxCommandEvent&) { m_programCommands->NewPlaylist(); }
-void GUIController::OnTOOLPROTECTClick(wxCommandEvent& event) { m_programCommands->Protect(event); }
-void GUIController::OnTOOLREFRESHClick(wxCommandEvent&) { m_programCommands->Refresh(); }
-void GUIController::OnMENUGUIMANUALClick(wxCommandEvent&) { m_programCommands->OpenManual(ProgramCommands::GUI_MANUAL); }
-void GUIController::OnMENUPROMANUALClick(wxCommandEvent&) { m_programCommands->OpenManual(ProgramCommands::PRO_MANUAL); }
-void GUIController::OnMENUVISITClick(wxCommandEvent&) { m_programCommands->VisitWebSite(); }
-void GUIController::OnTOOLHELPClick(wxCommandEvent&) { m_programCommands->StartContextHelp(); }
+void GUIController::OnTOOLNEWPROGRAMClick(wxCommandEvent&)
+{
+    m_programCommands->NewProgram();
+}
+void GUIController::OnMENUCREATEClick(wxCommandEvent&)
+{
+    m_programCommands->NewPlaylist();
+}
+void GUIController::OnTOOLPROTECTClick(wxCommandEvent& event)
+{
+    m_programCommands->Protect(event);
+}
+void GUIController::OnTOOLREFRESHClick(wxCommandEvent&)
+{
+    m_programCommands->Refresh();
+}
+void GUIController::OnMENUGUIMANUALClick(wxCommandEvent&)
+{
+    m_programCommands->OpenManual(ProgramCommands::GUI_MANUAL);
+}
+void GUIController::OnMENUPROMANUALClick(wxCommandEvent&)
+{
+    m_programCommands->OpenManual(ProgramCommands::PRO_MANUAL);
+}
+void GUIController::OnMENUVISITClick(wxCommandEvent&)
+{
+    m_programCommands->VisitWebSite();
+}
+void GUIController::OnTOOLHELPClick(wxCommandEvent&)
+{
+    m_programCommands->StartContextHelp();
+}
 void GUIController::OnTOOLPASTEClick(wxCommandEvent&) {}
 void GUIController::OnTOOLCUTClick(wxCommandEvent&) {}
 void GUIController::OnTOOLCOPYClick(wxCommandEvent&) {}
-void GUIController::OnMENUUpdate(wxUpdateUIEvent& event) { m_programCommands->MenuUpdate(event); }
-void GUIController::OnHelp(wxHelpEvent& event) { m_programCommands->Help(event); }
-void GUIController::OnToolEnter(wxCommandEvent& event) { m_programCommands->ToolEntered(event); }
+void GUIController::OnMENUUpdate(wxUpdateUIEvent& event)
+{
+    m_programCommands->MenuUpdate(event);
+}
+void GUIController::OnHelp(wxHelpEvent& event)
+{
+    m_programCommands->Help(event);
+}
+void GUIController::OnToolEnter(wxCommandEvent& event)
+{
+    m_programCommands->ToolEntered(event);
+}
 
-void GUIController::OnPLAYLISTMENUIMPORTClick(wxCommandEvent&) { m_contextMenuCommands->ImportAll(); }
-void GUIController::OnPLAYLISTMENUCREATEClick(wxCommandEvent&) { DoMENUCREATEClick(); }
-void GUIController::OnPLAYLISTMENUDELETEClick(wxCommandEvent&) { m_contextMenuCommands->DeletePlaylist(); }
-void GUIController::OnPLAYLISTMENURENAMEClick(wxCommandEvent&) { m_contextMenuCommands->RenameItem(); }
-void GUIController::OnPROGRAMMENUIMPORTClick(wxCommandEvent&) { m_contextMenuCommands->ImportProgram(); }
-void GUIController::OnPROGRAMMENUDUPLICATEClick(wxCommandEvent&) { m_contextMenuCommands->CopyProgram(false); }
-void GUIController::OnPROGRAMMENURENUMBERClick(wxCommandEvent&) { m_contextMenuCommands->CopyProgram(true); }
-void GUIController::OnPROGRAMMENUPROTECTClick(wxCommandEvent& event) { m_contextMenuCommands->ProtectProgram(event); }
-void GUIController::OnPROGRAMMENUDELETEClick(wxCommandEvent&) { m_contextMenuCommands->DeleteProgram(); }
-void GUIController::OnSAMPLEMENUIMPORTClick(wxCommandEvent&) { m_contextMenuCommands->ImportLoop(); }
-void GUIController::OnSAMPLEMENUAUTOPLAYClick(wxCommandEvent& event) { m_contextMenuCommands->ChangeLoop(event); }
-void GUIController::OnSAMPLEMENULOOPMODEClick(wxCommandEvent& event) { m_contextMenuCommands->ChangeLoop(event); }
-void GUIController::OnSAMPLEMENUVOLUMEClick(wxCommandEvent& event) { m_contextMenuCommands->ChangeLoop(event); }
-void GUIController::OnSAMPLEMENUDELETEClick(wxCommandEvent&) { m_contextMenuCommands->DeleteLoop(); }
-void GUIController::OnSAMPLEMENURENAMEClick(wxCommandEvent&) { m_contextMenuCommands->RenameItem(); }
-void GUIController::OnDIRMENUDELETEClick(wxCommandEvent&) { m_contextMenuCommands->DeleteFile(); }
-void GUIController::OnDIRMENURENAMEClick(wxCommandEvent&) { m_contextMenuCommands->RenameFile(); }
+void GUIController::OnPLAYLISTMENUIMPORTClick(wxCommandEvent&)
+{
+    m_contextMenuCommands->ImportAll();
+}
+void GUIController::OnPLAYLISTMENUCREATEClick(wxCommandEvent&)
+{
+    DoMENUCREATEClick();
+}
+void GUIController::OnPLAYLISTMENUDELETEClick(wxCommandEvent&)
+{
+    m_contextMenuCommands->DeletePlaylist();
+}
+void GUIController::OnPLAYLISTMENURENAMEClick(wxCommandEvent&)
+{
+    m_contextMenuCommands->RenameItem();
+}
+void GUIController::OnPROGRAMMENUIMPORTClick(wxCommandEvent&)
+{
+    m_contextMenuCommands->ImportProgram();
+}
+void GUIController::OnPROGRAMMENUDUPLICATEClick(wxCommandEvent&)
+{
+    m_contextMenuCommands->CopyProgram(false);
+}
+void GUIController::OnPROGRAMMENURENUMBERClick(wxCommandEvent&)
+{
+    m_contextMenuCommands->CopyProgram(true);
+}
+void GUIController::OnPROGRAMMENUPROTECTClick(wxCommandEvent& event)
+{
+    m_contextMenuCommands->ProtectProgram(event);
+}
+void GUIController::OnPROGRAMMENUDELETEClick(wxCommandEvent&)
+{
+    m_contextMenuCommands->DeleteProgram();
+}
+void GUIController::OnSAMPLEMENUIMPORTClick(wxCommandEvent&)
+{
+    m_contextMenuCommands->ImportLoop();
+}
+void GUIController::OnSAMPLEMENUAUTOPLAYClick(wxCommandEvent& event)
+{
+    m_contextMenuCommands->ChangeLoop(event);
+}
+void GUIController::OnSAMPLEMENULOOPMODEClick(wxCommandEvent& event)
+{
+    m_contextMenuCommands->ChangeLoop(event);
+}
+void GUIController::OnSAMPLEMENUVOLUMEClick(wxCommandEvent& event)
+{
+    m_contextMenuCommands->ChangeLoop(event);
+}
+void GUIController::OnSAMPLEMENUDELETEClick(wxCommandEvent&)
+{
+    m_contextMenuCommands->DeleteLoop();
+}
+void GUIController::OnSAMPLEMENURENAMEClick(wxCommandEvent&)
+{
+    m_contextMenuCommands->RenameItem();
+}
+void GUIController::OnDIRMENUDELETEClick(wxCommandEvent&)
+{
+    m_contextMenuCommands->DeleteFile();
+}
+void GUIController::OnDIRMENURENAMEClick(wxCommandEvent&)
+{
+    m_contextMenuCommands->RenameFile();
+}
 
-void GUIController::OnPROBROWSERSelChanged(wxTreeEvent& event) { m_treeEvents->FlashSelChanged(event); }
-void GUIController::OnPROBROWSERExpChanged(wxTreeEvent& event) { m_treeEvents->FlashExpChanged(event); }
-void GUIController::OnPROBROWSERLabelEdit(wxTreeEvent& event) { m_treeEvents->FlashLabelEdit(event); }
-void GUIController::OnPROBROWSERItemRightClick(wxTreeEvent& event) { m_treeEvents->FlashItemRightClick(event); }
-void GUIController::OnPCARRANGERSelChanged(wxTreeEvent& event) { m_treeEvents->ArrangerSelChanged(event); }
-void GUIController::OnPCARRANGERLabelEdit(wxTreeEvent& event) { m_treeEvents->ArrangerLabelEdit(event); }
-void GUIController::OnPCARRANGERItemRightClick(wxTreeEvent& event) { m_treeEvents->ArrangerItemRightClick(event); }
-void GUIController::OnTOOLDELETEClick(wxCommandEvent&) { m_treeEvents->DeleteTool(); }
-void GUIController::OnTOOLSAVEASClick(wxCommandEvent&) { m_treeEvents->SaveAs(); }
+void GUIController::OnPROBROWSERSelChanged(wxTreeEvent& event)
+{
+    m_treeEvents->FlashSelChanged(event);
+}
+void GUIController::OnPROBROWSERExpChanged(wxTreeEvent& event)
+{
+    m_treeEvents->FlashExpChanged(event);
+}
+void GUIController::OnPROBROWSERLabelEdit(wxTreeEvent& event)
+{
+    m_treeEvents->FlashLabelEdit(event);
+}
+void GUIController::OnPROBROWSERItemRightClick(wxTreeEvent& event)
+{
+    m_treeEvents->FlashItemRightClick(event);
+}
+void GUIController::OnPCARRANGERSelChanged(wxTreeEvent& event)
+{
+    m_treeEvents->ArrangerSelChanged(event);
+}
+void GUIController::OnPCARRANGERLabelEdit(wxTreeEvent& event)
+{
+    m_treeEvents->ArrangerLabelEdit(event);
+}
+void GUIController::OnPCARRANGERItemRightClick(wxTreeEvent& event)
+{
+    m_treeEvents->ArrangerItemRightClick(event);
+}
+void GUIController::OnTOOLDELETEClick(wxCommandEvent&)
+{
+    m_treeEvents->DeleteTool();
+}
+void GUIController::OnTOOLSAVEASClick(wxCommandEvent&)
+{
+    m_treeEvents->SaveAs();
+}
 
 namespace {
 
@@ -1235,7 +1346,7 @@ wxCommandEvent MenuCommand(int id)
     return wxCommandEvent(wxEVT_COMMAND_MENU_SELECTED, id);
 }
 
-} // namespace
+}  // namespace
 
 void GUIController::DoMENUCREATEClick()
 {

@@ -36,7 +36,7 @@ namespace {
 constexpr int TIP_WIDTH = 200;
 const int CHECK_TOOLS[] = {ID_TOOLPROTECT, ID_TOOLEDITCUSTOMGROUP, ID_TOOLPLAY, ID_TOOLLOOP};
 
-} // namespace
+}  // namespace
 
 void ProgramCommands::NewProgram()
 {

@@ -30,8 +30,7 @@
 
 TreeEvents::TreeEvents(GUIController& controller)
     : c(controller), m_showMenu([](wxWindow* window, wxMenu& menu) { window->PopupMenu(&menu); })
-{
-}
+{}
 
 // The directory control handles some of its tree's events itself and does
 // not pass them on; these are taken at the tree, before it.
@@ -382,7 +381,7 @@ bool TreeEvents::RenamePlaylist(wxTreeEvent& event, const wxString& label)
     }
     if (!wxRenameFile(old, renamed, false)) {
         Refuse(event, _("Rename"),
-            wxString::Format(wxT("Failed to rename playlist '%s' to '%s'"), wxFileName(old).GetFullName(), label));
+               wxString::Format(wxT("Failed to rename playlist '%s' to '%s'"), wxFileName(old).GetFullName(), label));
         return false;
     }
     item.SetPlaylistLink(renamed);
@@ -431,37 +430,37 @@ void TreeEvents::ArrangerRightDown(wxMouseEvent& event)
 void TreeEvents::DeleteTool()
 {
     switch (c.m_focusId) {
-    case ID_PROGRAMGRID:
-        for (int row = 0; row < 6; ++row) {
-            if (c.m_programGrid->IsInSelection(row, 0)) {
-                c.m_gridTable->SetLoopEmpty(row);
+        case ID_PROGRAMGRID:
+            for (int row = 0; row < 6; ++row) {
+                if (c.m_programGrid->IsInSelection(row, 0)) {
+                    c.m_gridTable->SetLoopEmpty(row);
+                }
             }
+            c.m_programGrid->ForceRefresh();
+            break;
+        case wxID_TREECTRL: {
+            PCDirUtils item(c.m_pcBrowser);
+            item.Init();
+            if (item.IsOk() && !item.IsDir()) {
+                c.DoDIRMENUDELETEClick();
+            }
+            break;
         }
-        c.m_programGrid->ForceRefresh();
-        break;
-    case wxID_TREECTRL: {
-        PCDirUtils item(c.m_pcBrowser);
-        item.Init();
-        if (item.IsOk() && !item.IsDir()) {
-            c.DoDIRMENUDELETEClick();
+        case ID_PROBROWSER:
+        case ID_PCARRANGER: {
+            ProTreeUtils item(c.m_focusId == ID_PROBROWSER ? c.m_proBrowser : c.m_pcArranger);
+            item.Init();
+            if (item.IsSampleInfo()) {
+                c.DoSAMPLEMENUDELETEClick();
+            } else if (item.IsProgramFile()) {
+                c.DoPROGRAMMENUDELETEClick();
+            } else if (item.IsPlaylistLink()) {
+                c.DoPLAYLISTMENUDELETEClick();
+            }
+            break;
         }
-        break;
-    }
-    case ID_PROBROWSER:
-    case ID_PCARRANGER: {
-        ProTreeUtils item(c.m_focusId == ID_PROBROWSER ? c.m_proBrowser : c.m_pcArranger);
-        item.Init();
-        if (item.IsSampleInfo()) {
-            c.DoSAMPLEMENUDELETEClick();
-        } else if (item.IsProgramFile()) {
-            c.DoPROGRAMMENUDELETEClick();
-        } else if (item.IsPlaylistLink()) {
-            c.DoPLAYLISTMENUDELETEClick();
-        }
-        break;
-    }
-    default:
-        break;
+        default:
+            break;
     }
 }
 
@@ -496,8 +495,8 @@ void TreeEvents::SaveAs()
     if (link.empty()) {
         return;
     }
-    const long answer = PromptProvider::Get().GetNumber(
-        wxEmptyString, _("Program number:"), _("Change Program Number"), number + 1, 1, 99, c.m_frame);
+    const long answer = PromptProvider::Get().GetNumber(wxEmptyString, _("Program number:"), _("Change Program Number"),
+                                                        number + 1, 1, 99, c.m_frame);
     const int m = int(answer) - 1;
     if (m < 0) {
         return;
@@ -506,7 +505,8 @@ void TreeEvents::SaveAs()
     existing.Init(link, m);
     const bool replace = existing.IsProgramFile();
     const wxString replacedPath = replace ? existing.GetProgramXMLPath() : wxString();
-    if (replace && !c.Confirm(_("Confirm Replace Program"), 0, wxString::Format(_("OK to overwrite Program %d?"), m + 1))) {
+    if (replace &&
+        !c.Confirm(_("Confirm Replace Program"), 0, wxString::Format(_("OK to overwrite Program %d?"), m + 1))) {
         return;
     }
     c.m_gridTable->SetProgramNumber(m);

@@ -109,7 +109,7 @@ protected:
         ASSERT_TRUE(m_window->WaitFor(
             [&] {
                 return c.IsStandbyMode() && c.m_usbHandler->IsIdle() && c.m_usbHandler->GetCurrent() == nullptr &&
-                    ProTreeUtils(c.m_proBrowser).Init(2).IsOk() && c.m_unitVersion >= 0;
+                       ProTreeUtils(c.m_proBrowser).Init(2).IsOk() && c.m_unitVersion >= 0;
             },
             "the unit's programs"));
         c.m_treeEvents->SetMenuShower([this](wxWindow*, wxMenu& menu) { m_shown = Read(menu); });
@@ -238,7 +238,7 @@ TEST_F(CommandsTest, EachViewAndItemKindOffersItsMenu)
     info.m_wVolume = 3;
     const Labels loopPC = RightClick(Arranger(2, 1));
     EXPECT_EQ(loopPC, (Labels{"AutoPlay*", "-", "Cyclic Mode", "Restart Mode", "One-Shot Mode*", "-", "Volume", "-",
-                          "Delete", "Rename"}));
+                              "Delete", "Rename"}));
     std::unique_ptr<wxMenu> menu = ContextMenus::ForTreeItem(Arranger(2, 1), ContextMenus::View::Arranger, false);
     EXPECT_TRUE(menu->IsChecked(ID_SAMPLEMENUVOLUMEMINUS12));
 
@@ -268,16 +268,11 @@ TEST(ContextMenusTest, VolumeLevelsMapToItemsAndSteps)
         int step;
     };
     const Case cases[] = {
-        {6, ID_SAMPLEMENUVOLUMEPLUS6, 21},
-        {5, ID_SAMPLEMENUVOLUMEPLUS6, 21},
-        {4, ID_SAMPLEMENUVOLUMEPLUS3, 18},
-        {1, ID_SAMPLEMENUVOLUME0, 15},
-        {-1, ID_SAMPLEMENUVOLUME0, 15},
-        {-2, ID_SAMPLEMENUVOLUMEMINUS3, 12},
-        {-5, ID_SAMPLEMENUVOLUMEMINUS6, 9},
-        {-8, ID_SAMPLEMENUVOLUMEMINUS9, 6},
-        {-12, ID_SAMPLEMENUVOLUMEMINUS12, 3},
-        {-14, ID_SAMPLEMENUVOLUMEMINUS15, 0},
+        {6, ID_SAMPLEMENUVOLUMEPLUS6, 21},    {5, ID_SAMPLEMENUVOLUMEPLUS6, 21},
+        {4, ID_SAMPLEMENUVOLUMEPLUS3, 18},    {1, ID_SAMPLEMENUVOLUME0, 15},
+        {-1, ID_SAMPLEMENUVOLUME0, 15},       {-2, ID_SAMPLEMENUVOLUMEMINUS3, 12},
+        {-5, ID_SAMPLEMENUVOLUMEMINUS6, 9},   {-8, ID_SAMPLEMENUVOLUMEMINUS9, 6},
+        {-12, ID_SAMPLEMENUVOLUMEMINUS12, 3}, {-14, ID_SAMPLEMENUVOLUMEMINUS15, 0},
         {-15, ID_SAMPLEMENUVOLUMEMINUS15, 0},
     };
     for (const Case& one : cases) {
@@ -306,14 +301,10 @@ TEST_F(CommandsTest, LoopSettingsOnAProgramFileChangeTheFileThenTheItem)
         int volume;
     };
     const Case cases[] = {
-        {ID_SAMPLEMENUAUTOPLAY, 1, 1, -1, -1},
-        {ID_SAMPLEMENUAUTOPLAY, 0, 0, -1, -1},
-        {ID_SAMPLEMENULOOPMODERESTART, 1, -1, 1, -1},
-        {ID_SAMPLEMENULOOPMODEONESHOT, 1, -1, 2, -1},
-        {ID_SAMPLEMENULOOPMODECYCLIC, 1, -1, 0, -1},
-        {ID_SAMPLEMENUVOLUMEMINUS12, 1, -1, -1, 3},
-        {ID_SAMPLEMENUVOLUMEPLUS6, 1, -1, -1, 21},
-        {ID_SAMPLEMENUVOLUME0, 1, -1, -1, 15},
+        {ID_SAMPLEMENUAUTOPLAY, 1, 1, -1, -1},        {ID_SAMPLEMENUAUTOPLAY, 0, 0, -1, -1},
+        {ID_SAMPLEMENULOOPMODERESTART, 1, -1, 1, -1}, {ID_SAMPLEMENULOOPMODEONESHOT, 1, -1, 2, -1},
+        {ID_SAMPLEMENULOOPMODECYCLIC, 1, -1, 0, -1},  {ID_SAMPLEMENUVOLUMEMINUS12, 1, -1, -1, 3},
+        {ID_SAMPLEMENUVOLUMEPLUS6, 1, -1, -1, 21},    {ID_SAMPLEMENUVOLUME0, 1, -1, -1, 15},
     };
     for (const Case& one : cases) {
         Pick(Arranger(2, 1));
@@ -394,7 +385,7 @@ TEST_F(CommandsTest, DuplicateAndRenumberDoNothingOnTheirOwnNumberOrCancel)
         long answer;
     };
     for (const Case& one : {Case{ID_PROGRAMMENUDUPLICATE, 3}, Case{ID_PROGRAMMENUDUPLICATE, -1},
-             Case{ID_PROGRAMMENURENUMBER, 3}, Case{ID_PROGRAMMENURENUMBER, -1}}) {
+                            Case{ID_PROGRAMMENURENUMBER, 3}, Case{ID_PROGRAMMENURENUMBER, -1}}) {
         ScriptedPrompts prompts;
         prompts.Number(one.answer);
         Pick(Arranger(2));
@@ -585,8 +576,8 @@ TEST_F(CommandsTest, F1AndTheHelpToolShowTheControlsText)
     };
     EXPECT_TRUE(help(ID_PROGRAMNUMBERLED).StartsWith("PROGRAM NUMBER SELECTOR"));
     // The whole grid gives the composer's text, whatever part of it.
-    EXPECT_TRUE(help(wxID_ANY, c.m_programGrid->GetScreenRect().GetPosition() + wxPoint(3, 3))
-                    .StartsWith("PROGRAM COMPOSER"));
+    EXPECT_TRUE(
+        help(wxID_ANY, c.m_programGrid->GetScreenRect().GetPosition() + wxPoint(3, 3)).StartsWith("PROGRAM COMPOSER"));
     const wxString before = c.m_programCommands->LastTip();
     EXPECT_EQ(help(ID_PROGRAMNUMBERSPINNER), before);
 
@@ -694,14 +685,16 @@ TEST_F(CommandsTest, ImportAllSurvivesAProgramListArrivingMidway)
     // command yields between its jobs.
     c.m_usbHandler->Add(new USBGetProgramListThread);
     Command(ID_PLAYLISTMENUIMPORT);
-    EXPECT_EQ(prompts.Asked()[0].text, "This will import all 3 saved programs\nIt may take several minutes\nAre you sure?");
+    EXPECT_EQ(prompts.Asked()[0].text,
+              "This will import all 3 saved programs\nIt may take several minutes\nAre you sure?");
     EXPECT_EQ(prompts.Asked()[0].style & wxNO_DEFAULT, wxNO_DEFAULT);
     // Each program is fetched once, whole, for the cache. (The cache is
     // written by the job's result handler.)
     std::set<int> fetched;
     EXPECT_TRUE(m_window->WaitFor(
         [&] {
-            if (USBThread* job = c.m_usbHandler->GetCurrent(); job != nullptr && job->m_jobId == ID_USB_GET_PROGRAM_ATOM) {
+            if (USBThread* job = c.m_usbHandler->GetCurrent();
+                job != nullptr && job->m_jobId == ID_USB_GET_PROGRAM_ATOM) {
                 auto* atom = static_cast<USBGetProgramAtomThread*>(job);
                 EXPECT_EQ(atom->m_mask, 63);
                 EXPECT_FALSE(atom->m_load);
@@ -811,4 +804,4 @@ TEST_F(CommandsTest, DeletingAFolderInTheFileBrowserIsNotDone)
     EXPECT_FALSE(wxFileExists(m_link + "/P-08/Bass.wav"));
 }
 
-} // namespace
+}  // namespace
