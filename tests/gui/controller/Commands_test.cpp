@@ -734,6 +734,28 @@ TEST_F(CommandsTest, SelectionsAndExpansionsAreRemembered)
     EXPECT_EQ(c.m_preferences->ReadIntArray(PreferenceKeys::EXPANDED_PROGRAMS_HW, 2, 1), 0);
 }
 
+TEST_F(CommandsTest, CollapsingABrowserFolderForgetsItAndEverythingBelow)
+{
+    GUIController& c = Controller();
+    // Folders are stored in folder form.
+    const wxString inner = m_link + "/P-08/";
+    const wxString outer = m_link + "/";
+    ASSERT_TRUE(c.m_pcBrowser->ExpandPath(inner));
+    c.m_pcBrowser->GetTreeCtrl()->Expand(c.m_pcBrowser->GetTreeCtrl()->GetSelection());
+    wxArrayString stored;
+    c.m_preferences->ReadStringArray(PreferenceKeys::EXPANDED_DIRS, stored);
+    EXPECT_NE(stored.Index(inner), wxNOT_FOUND);
+    EXPECT_NE(stored.Index(outer), wxNOT_FOUND);
+
+    ASSERT_TRUE(c.m_pcBrowser->ExpandPath(m_link));
+    c.m_pcBrowser->GetTreeCtrl()->Collapse(c.m_pcBrowser->GetTreeCtrl()->GetSelection());
+    stored.clear();
+    c.m_preferences->ReadStringArray(PreferenceKeys::EXPANDED_DIRS, stored);
+    EXPECT_EQ(stored.Index(inner), wxNOT_FOUND);
+    EXPECT_EQ(stored.Index(outer), wxNOT_FOUND);
+    EXPECT_NE(stored.Index(Root() + "/"), wxNOT_FOUND);
+}
+
 TEST_F(CommandsTest, MenuItemsFollowTheirTools)
 {
     GUIController& c = Controller();
