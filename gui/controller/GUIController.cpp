@@ -27,6 +27,7 @@
 #include <wx/statbmp.h>
 #include <wx/stattext.h>
 #include <wx/statusbr.h>
+#include <wx/tipwin.h>
 #include <wx/toolbar.h>
 #include <wx/treectrl.h>
 #include <wx/utils.h>
@@ -36,6 +37,7 @@
 #include "ClientPane.h"
 #include "ComposerLoader.h"
 #include "ComposerConstants.h"
+#include "ContextMenuCommands.h"
 #include "ControlsPane.h"
 #include "DnDHandler.h"
 #include "GUIIds.h"
@@ -50,6 +52,7 @@
 #include "PreferenceKeys.h"
 #include "Preferences.h"
 #include "ProBrowserPane.h"
+#include "ProgramCommands.h"
 #include "ProTreeUtils.h"
 #include "ProgramGridTable.h"
 #include "ProgramSaver.h"
@@ -58,6 +61,7 @@
 #include "ResourceDir.h"
 #include "SdlLoopPlayer.h"
 #include "TransparentStaticText.h"
+#include "TreeEvents.h"
 #include "USBGetCustomLoopGroupThread.h"
 #include "USBGetFlashUsageThread.h"
 #include "USBGetProgramListThread.h"
@@ -126,30 +130,43 @@ wxBEGIN_EVENT_TABLE(GUIController, wxEvtHandler)
     EVT_MENU(wxID_EXIT, GUIController::OnMENUEXITClick)
     EVT_MENU(ID_MENUCANCEL, GUIController::OnMENUCANCELClick)
     EVT_MENU(wxID_ABOUT, GUIController::OnMENUABOUTClick)
-    EVT_MENU(ID_MENUCREATE, GUIController::OnNotAvailableYet)
+    EVT_MENU(ID_MENUCREATE, GUIController::OnMENUCREATEClick)
     EVT_MENU(ID_LOADBUTTON, GUIController::OnLOADBUTTONClick)
     EVT_MENU(ID_SAVEBUTTON, GUIController::OnSAVEBUTTONClick)
-    EVT_MENU(ID_MENUGUIMANUAL, GUIController::OnNotAvailableYet)
-    EVT_MENU(ID_MENUPROMANUAL, GUIController::OnNotAvailableYet)
-    EVT_MENU(ID_MENUVISIT, GUIController::OnNotAvailableYet)
+    EVT_MENU(ID_MENUGUIMANUAL, GUIController::OnMENUGUIMANUALClick)
+    EVT_MENU(ID_MENUPROMANUAL, GUIController::OnMENUPROMANUALClick)
+    EVT_MENU(ID_MENUVISIT, GUIController::OnMENUVISITClick)
     EVT_MENU(ID_MENUUPDATES, GUIController::OnMENUUPDATESClick)
-    EVT_MENU(ID_TOOLNEWPROGRAM, GUIController::OnNotAvailableYet)
-    EVT_MENU(ID_TOOLSAVEAS, GUIController::OnNotAvailableYet)
+    EVT_MENU(ID_TOOLNEWPROGRAM, GUIController::OnTOOLNEWPROGRAMClick)
+    EVT_MENU(ID_TOOLSAVEAS, GUIController::OnTOOLSAVEASClick)
     EVT_MENU(ID_TOOLEDITCUSTOMGROUP, GUIController::OnTOOLEDITCUSTOMGROUPClick)
     EVT_MENU(ID_DEFAULTGROUP1RESET, GUIController::OnDEFAULTGROUP1RESETClick)
-    EVT_MENU(ID_TOOLPROTECT, GUIController::OnNotAvailableYetTool)
-    EVT_MENU(wxID_CUT, GUIController::OnNotAvailableYet)
-    EVT_MENU(wxID_COPY, GUIController::OnNotAvailableYet)
-    EVT_MENU(wxID_PASTE, GUIController::OnNotAvailableYet)
-    EVT_MENU(wxID_DELETE, GUIController::OnNotAvailableYet)
+    EVT_MENU(ID_TOOLPROTECT, GUIController::OnTOOLPROTECTClick)
+    EVT_MENU(wxID_CUT, GUIController::OnTOOLCUTClick)
+    EVT_MENU(wxID_COPY, GUIController::OnTOOLCOPYClick)
+    EVT_MENU(wxID_PASTE, GUIController::OnTOOLPASTEClick)
+    EVT_MENU(wxID_DELETE, GUIController::OnTOOLDELETEClick)
     EVT_MENU(ID_TOOLPLAY, GUIController::OnTOOLPLAYClick)
     EVT_MENU(ID_TOOLLOOP, GUIController::OnTOOLLOOPClick)
-    EVT_MENU(wxID_REFRESH, GUIController::OnNotAvailableYet)
-    EVT_MENU(wxID_HELP_CONTEXT, GUIController::OnNotAvailableYet)
-    EVT_MENU_RANGE(ID_PLAYLISTMENUIMPORT, ID_PLAYLISTMENURENAME, GUIController::OnNotAvailableYet)
-    EVT_MENU_RANGE(ID_PROGRAMMENUIMPORT, ID_PROGRAMMENUDELETE, GUIController::OnNotAvailableYet)
-    EVT_MENU_RANGE(ID_SAMPLEMENUIMPORT, ID_SAMPLEMENUVOLUMEMINUS15, GUIController::OnNotAvailableYet)
-    EVT_MENU_RANGE(ID_DIRMENUDELETE, ID_DIRMENURENAME, GUIController::OnNotAvailableYet)
+    EVT_MENU(wxID_REFRESH, GUIController::OnTOOLREFRESHClick)
+    EVT_MENU(wxID_HELP_CONTEXT, GUIController::OnTOOLHELPClick)
+    EVT_MENU(ID_PLAYLISTMENUIMPORT, GUIController::OnPLAYLISTMENUIMPORTClick)
+    EVT_MENU(ID_PLAYLISTMENUCREATE, GUIController::OnPLAYLISTMENUCREATEClick)
+    EVT_MENU(ID_PLAYLISTMENUDELETE, GUIController::OnPLAYLISTMENUDELETEClick)
+    EVT_MENU(ID_PLAYLISTMENURENAME, GUIController::OnPLAYLISTMENURENAMEClick)
+    EVT_MENU(ID_PROGRAMMENUIMPORT, GUIController::OnPROGRAMMENUIMPORTClick)
+    EVT_MENU(ID_PROGRAMMENUDUPLICATE, GUIController::OnPROGRAMMENUDUPLICATEClick)
+    EVT_MENU(ID_PROGRAMMENURENUMBER, GUIController::OnPROGRAMMENURENUMBERClick)
+    EVT_MENU(ID_PROGRAMMENUPROTECT, GUIController::OnPROGRAMMENUPROTECTClick)
+    EVT_MENU(ID_PROGRAMMENUDELETE, GUIController::OnPROGRAMMENUDELETEClick)
+    EVT_MENU(ID_SAMPLEMENUIMPORT, GUIController::OnSAMPLEMENUIMPORTClick)
+    EVT_MENU(ID_SAMPLEMENUAUTOPLAY, GUIController::OnSAMPLEMENUAUTOPLAYClick)
+    EVT_MENU_RANGE(ID_SAMPLEMENULOOPMODECYCLIC, ID_SAMPLEMENULOOPMODEONESHOT, GUIController::OnSAMPLEMENULOOPMODEClick)
+    EVT_MENU_RANGE(ID_SAMPLEMENUVOLUMEPLUS6, ID_SAMPLEMENUVOLUMEMINUS15, GUIController::OnSAMPLEMENUVOLUMEClick)
+    EVT_MENU(ID_SAMPLEMENUDELETE, GUIController::OnSAMPLEMENUDELETEClick)
+    EVT_MENU(ID_SAMPLEMENURENAME, GUIController::OnSAMPLEMENURENAMEClick)
+    EVT_MENU(ID_DIRMENUDELETE, GUIController::OnDIRMENUDELETEClick)
+    EVT_MENU(ID_DIRMENURENAME, GUIController::OnDIRMENURENAMEClick)
     EVT_BUTTON(ID_LOADBUTTON, GUIController::OnLOADBUTTONClick)
     EVT_BUTTON(ID_SAVEBUTTON, GUIController::OnSAVEBUTTONClick)
     EVT_RADIOBUTTON(ID_GROUPRADIO1, GUIController::OnGROUPRADIOSelected)
@@ -163,11 +180,28 @@ wxBEGIN_EVENT_TABLE(GUIController, wxEvtHandler)
     EVT_SPIN(ID_LOOPSPINNERE, GUIController::OnLOOPSPINNERUpdated)
     EVT_SPIN(ID_LOOPSPINNERF, GUIController::OnLOOPSPINNERUpdated)
     EVT_GRID_CMD_RANGE_SELECTED(ID_PROGRAMGRID, GUIController::OnPROGRAMGRIDRangeSelect)
-    EVT_HELP(wxID_ANY, GUIController::OnNotAvailableYetHelp)
-    EVT_TREE_BEGIN_LABEL_EDIT(ID_PROBROWSER, GUIController::OnTreeLabelEdit)
-    EVT_TREE_END_LABEL_EDIT(ID_PROBROWSER, GUIController::OnTreeLabelEdit)
-    EVT_TREE_BEGIN_LABEL_EDIT(ID_PCARRANGER, GUIController::OnTreeLabelEdit)
-    EVT_TREE_END_LABEL_EDIT(ID_PCARRANGER, GUIController::OnTreeLabelEdit)
+    EVT_HELP(wxID_ANY, GUIController::OnHelp)
+    EVT_TOOL_ENTER(ID_TOOLBAR, GUIController::OnToolEnter)
+    EVT_UPDATE_UI(ID_TOOLEDITCUSTOMGROUP, GUIController::OnMENUUpdate)
+    EVT_UPDATE_UI(ID_DEFAULTGROUP1RESET, GUIController::OnMENUUpdate)
+    EVT_UPDATE_UI(ID_TOOLPROTECT, GUIController::OnMENUUpdate)
+    EVT_UPDATE_UI(wxID_CUT, GUIController::OnMENUUpdate)
+    EVT_UPDATE_UI(wxID_COPY, GUIController::OnMENUUpdate)
+    EVT_UPDATE_UI(wxID_PASTE, GUIController::OnMENUUpdate)
+    EVT_UPDATE_UI(wxID_DELETE, GUIController::OnMENUUpdate)
+    EVT_UPDATE_UI(ID_TOOLPLAY, GUIController::OnMENUUpdate)
+    EVT_UPDATE_UI(ID_TOOLLOOP, GUIController::OnMENUUpdate)
+    EVT_UPDATE_UI(wxID_REFRESH, GUIController::OnMENUUpdate)
+    EVT_TREE_SEL_CHANGED(ID_PROBROWSER, GUIController::OnPROBROWSERSelChanged)
+    EVT_TREE_ITEM_EXPANDED(ID_PROBROWSER, GUIController::OnPROBROWSERExpChanged)
+    EVT_TREE_ITEM_COLLAPSED(ID_PROBROWSER, GUIController::OnPROBROWSERExpChanged)
+    EVT_TREE_BEGIN_LABEL_EDIT(ID_PROBROWSER, GUIController::OnPROBROWSERLabelEdit)
+    EVT_TREE_END_LABEL_EDIT(ID_PROBROWSER, GUIController::OnPROBROWSERLabelEdit)
+    EVT_TREE_ITEM_RIGHT_CLICK(ID_PROBROWSER, GUIController::OnPROBROWSERItemRightClick)
+    EVT_TREE_SEL_CHANGED(ID_PCARRANGER, GUIController::OnPCARRANGERSelChanged)
+    EVT_TREE_BEGIN_LABEL_EDIT(ID_PCARRANGER, GUIController::OnPCARRANGERLabelEdit)
+    EVT_TREE_END_LABEL_EDIT(ID_PCARRANGER, GUIController::OnPCARRANGERLabelEdit)
+    EVT_TREE_ITEM_RIGHT_CLICK(ID_PCARRANGER, GUIController::OnPCARRANGERItemRightClick)
     EVT_UPDATE_UI(ID_PROGRAMGRID, GUIController::OnPROGRAMGRIDUpdate)
 wxEND_EVENT_TABLE()
 
@@ -191,6 +225,10 @@ GUIController::GUIController(MainFrame* frame)
     m_loader = std::make_unique<ComposerLoader>(*this);
     m_saver = std::make_unique<ProgramSaver>(*this);
     m_jobResults = std::make_unique<JobResults>(*this);
+
+    m_programCommands = std::make_unique<ProgramCommands>(*this);
+    m_contextMenuCommands = std::make_unique<ContextMenuCommands>(*this);
+    m_treeEvents = std::make_unique<TreeEvents>(*this);
     PushHandlers();
     ShowSplash();
 }
@@ -199,6 +237,10 @@ GUIController::~GUIController()
 {
     m_ledsTimer.Stop();
     PopHandlers();
+    // A help tip still open outlives the controller and must not clear it.
+    if (m_tipWindow != nullptr) {
+        m_tipWindow->SetTipWindowPtr(nullptr);
+    }
     // The grid may still show the table; it must not keep a pointer to it.
     if (m_programGrid != nullptr && m_programGrid->GetTable() == m_gridTable.get()) {
         m_programGrid->SetTable(nullptr, false);
@@ -482,7 +524,7 @@ void GUIController::Init()
     m_pcBrowser->GetTreeCtrl()->Bind(wxEVT_SET_FOCUS, &GUIController::OnSetFocus, this);
 
     ProTreeUtils(m_pcArranger).UpdateTree(m_playlistRoot);
-    m_pcArranger->Bind(wxEVT_RIGHT_DOWN, &GUIController::OnNotAvailableYetMouse, this, ID_PCARRANGER);
+    m_treeEvents->Install();
     m_pcArranger->Bind(wxEVT_SET_FOCUS, &GUIController::OnSetFocus, this);
 
     m_programGrid->GetGridWindow()->Bind(wxEVT_SET_FOCUS, &GUIController::OnSetFocus, this);
@@ -720,6 +762,9 @@ void GUIController::OnChar(wxKeyEvent& event)
     event.Skip();
     if (event.GetKeyCode() == WXK_ESCAPE && ControllerRules::IsActive(m_mode)) {
         Cancel();
+    }
+    if (event.GetEventType() == wxEVT_CHAR_HOOK && m_programCommands->HelpKey(event)) {
+        event.Skip(false);
     }
 }
 
@@ -1060,40 +1105,6 @@ void GUIController::OnPROGRAMGRIDUpdate(wxUpdateUIEvent& event)
     }
 }
 
-// Labels may be edited, but nothing renames programs, loops or playlists
-// yet, so the edit is refused when it ends.
-void GUIController::OnTreeLabelEdit(wxTreeEvent& event)
-{
-    if (event.GetEventType() == wxEVT_TREE_END_LABEL_EDIT && !event.IsEditCancelled()) {
-        event.Veto();
-        NotAvailableYet();
-    }
-}
-
-void GUIController::OnNotAvailableYet(wxCommandEvent&)
-{
-    NotAvailableYet();
-}
-
-// The check tools and the radios have changed state by themselves before
-// the command arrives; they are put back to what the program holds.
-void GUIController::OnNotAvailableYetTool(wxCommandEvent& event)
-{
-    if (event.GetId() == ID_TOOLPROTECT) {
-        const int number = m_gridTable->m_nProgramNumber;
-        ToggleTool(ID_TOOLPROTECT, number >= 0 && number < 99 && m_protected[number]);
-    } else {
-        ToggleTool(event.GetId(), IsEditCustomGroupMode());
-    }
-    NotAvailableYet();
-}
-
-
-void GUIController::OnNotAvailableYetHelp(wxHelpEvent&)
-{
-    NotAvailableYet();
-}
-
 // The player itself comes with LOAD; the tools already keep their state.
 void GUIController::OnTOOLPLAYClick(wxCommandEvent& event)
 {
@@ -1110,14 +1121,6 @@ void GUIController::OnTOOLLOOPClick(wxCommandEvent& event)
     ToggleTool(ID_TOOLLOOP, event.IsChecked());
     SetCheckToolBitmaps(ID_TOOLLOOP);
     m_preferences->WriteBool(PreferenceKeys::LOOPING, event.IsChecked());
-}
-
-void GUIController::OnNotAvailableYetMouse(wxMouseEvent& event)
-{
-    if (!IsBusy()) {
-        NotAvailableYet();
-    }
-    event.Skip();
 }
 
 void GUIController::HandleUSBResult(USBThread& job)
@@ -1337,4 +1340,200 @@ void GUIController::OnTOOLEDITCUSTOMGROUPClick(wxCommandEvent& event)
 void GUIController::OnDEFAULTGROUP1RESETClick(wxCommandEvent&)
 {
     m_loopGroups->OnResetBeats();
+}
+
+// The handlers the event table names; the work is done by the command
+// objects.
+
+void GUIController::OnTOOLNEWPROGRAMClick(wxCommandEvent&)
+{
+    m_programCommands->NewProgram();
+}
+void GUIController::OnMENUCREATEClick(wxCommandEvent&)
+{
+    m_programCommands->NewPlaylist();
+}
+void GUIController::OnTOOLPROTECTClick(wxCommandEvent& event)
+{
+    m_programCommands->Protect(event);
+}
+void GUIController::OnTOOLREFRESHClick(wxCommandEvent&)
+{
+    m_programCommands->Refresh();
+}
+void GUIController::OnMENUGUIMANUALClick(wxCommandEvent&)
+{
+    m_programCommands->OpenManual(ProgramCommands::GUI_MANUAL);
+}
+void GUIController::OnMENUPROMANUALClick(wxCommandEvent&)
+{
+    m_programCommands->OpenManual(ProgramCommands::PRO_MANUAL);
+}
+void GUIController::OnMENUVISITClick(wxCommandEvent&)
+{
+    m_programCommands->VisitWebSite();
+}
+void GUIController::OnTOOLHELPClick(wxCommandEvent&)
+{
+    m_programCommands->StartContextHelp();
+}
+void GUIController::OnTOOLPASTEClick(wxCommandEvent&) {}
+void GUIController::OnTOOLCUTClick(wxCommandEvent&) {}
+void GUIController::OnTOOLCOPYClick(wxCommandEvent&) {}
+void GUIController::OnMENUUpdate(wxUpdateUIEvent& event)
+{
+    m_programCommands->MenuUpdate(event);
+}
+void GUIController::OnHelp(wxHelpEvent& event)
+{
+    m_programCommands->Help(event);
+}
+void GUIController::OnToolEnter(wxCommandEvent& event)
+{
+    m_programCommands->ToolEntered(event);
+}
+
+void GUIController::OnPLAYLISTMENUIMPORTClick(wxCommandEvent&)
+{
+    m_contextMenuCommands->ImportAll();
+}
+void GUIController::OnPLAYLISTMENUCREATEClick(wxCommandEvent&)
+{
+    DoMENUCREATEClick();
+}
+void GUIController::OnPLAYLISTMENUDELETEClick(wxCommandEvent&)
+{
+    m_contextMenuCommands->DeletePlaylist();
+}
+void GUIController::OnPLAYLISTMENURENAMEClick(wxCommandEvent&)
+{
+    m_contextMenuCommands->RenameItem();
+}
+void GUIController::OnPROGRAMMENUIMPORTClick(wxCommandEvent&)
+{
+    m_contextMenuCommands->ImportProgram();
+}
+void GUIController::OnPROGRAMMENUDUPLICATEClick(wxCommandEvent&)
+{
+    m_contextMenuCommands->CopyProgram(false);
+}
+void GUIController::OnPROGRAMMENURENUMBERClick(wxCommandEvent&)
+{
+    m_contextMenuCommands->CopyProgram(true);
+}
+void GUIController::OnPROGRAMMENUPROTECTClick(wxCommandEvent& event)
+{
+    m_contextMenuCommands->ProtectProgram(event);
+}
+void GUIController::OnPROGRAMMENUDELETEClick(wxCommandEvent&)
+{
+    m_contextMenuCommands->DeleteProgram();
+}
+void GUIController::OnSAMPLEMENUIMPORTClick(wxCommandEvent&)
+{
+    m_contextMenuCommands->ImportLoop();
+}
+void GUIController::OnSAMPLEMENUAUTOPLAYClick(wxCommandEvent& event)
+{
+    m_contextMenuCommands->ChangeLoop(event);
+}
+void GUIController::OnSAMPLEMENULOOPMODEClick(wxCommandEvent& event)
+{
+    m_contextMenuCommands->ChangeLoop(event);
+}
+void GUIController::OnSAMPLEMENUVOLUMEClick(wxCommandEvent& event)
+{
+    m_contextMenuCommands->ChangeLoop(event);
+}
+void GUIController::OnSAMPLEMENUDELETEClick(wxCommandEvent&)
+{
+    m_contextMenuCommands->DeleteLoop();
+}
+void GUIController::OnSAMPLEMENURENAMEClick(wxCommandEvent&)
+{
+    m_contextMenuCommands->RenameItem();
+}
+void GUIController::OnDIRMENUDELETEClick(wxCommandEvent&)
+{
+    m_contextMenuCommands->DeleteFile();
+}
+void GUIController::OnDIRMENURENAMEClick(wxCommandEvent&)
+{
+    m_contextMenuCommands->RenameFile();
+}
+
+void GUIController::OnPROBROWSERSelChanged(wxTreeEvent& event)
+{
+    m_treeEvents->FlashSelChanged(event);
+}
+void GUIController::OnPROBROWSERExpChanged(wxTreeEvent& event)
+{
+    m_treeEvents->FlashExpChanged(event);
+}
+void GUIController::OnPROBROWSERLabelEdit(wxTreeEvent& event)
+{
+    m_treeEvents->FlashLabelEdit(event);
+}
+void GUIController::OnPROBROWSERItemRightClick(wxTreeEvent& event)
+{
+    m_treeEvents->FlashItemRightClick(event);
+}
+void GUIController::OnPCARRANGERSelChanged(wxTreeEvent& event)
+{
+    m_treeEvents->ArrangerSelChanged(event);
+}
+void GUIController::OnPCARRANGERLabelEdit(wxTreeEvent& event)
+{
+    m_treeEvents->ArrangerLabelEdit(event);
+}
+void GUIController::OnPCARRANGERItemRightClick(wxTreeEvent& event)
+{
+    m_treeEvents->ArrangerItemRightClick(event);
+}
+void GUIController::OnTOOLDELETEClick(wxCommandEvent&)
+{
+    m_treeEvents->DeleteTool();
+}
+void GUIController::OnTOOLSAVEASClick(wxCommandEvent&)
+{
+    m_treeEvents->SaveAs();
+}
+
+namespace {
+
+wxCommandEvent MenuCommand(int id)
+{
+    return wxCommandEvent(wxEVT_COMMAND_MENU_SELECTED, id);
+}
+
+}  // namespace
+
+void GUIController::DoMENUCREATEClick()
+{
+    wxCommandEvent event = MenuCommand(ID_MENUCREATE);
+    OnMENUCREATEClick(event);
+}
+
+void GUIController::DoDIRMENUDELETEClick()
+{
+    wxCommandEvent event = MenuCommand(ID_DIRMENUDELETE);
+    OnDIRMENUDELETEClick(event);
+}
+
+void GUIController::DoSAMPLEMENUDELETEClick()
+{
+    wxCommandEvent event = MenuCommand(ID_SAMPLEMENUDELETE);
+    OnSAMPLEMENUDELETEClick(event);
+}
+
+void GUIController::DoPROGRAMMENUDELETEClick()
+{
+    wxCommandEvent event = MenuCommand(ID_PROGRAMMENUDELETE);
+    OnPROGRAMMENUDELETEClick(event);
+}
+
+void GUIController::DoPLAYLISTMENUDELETEClick()
+{
+    wxCommandEvent event = MenuCommand(ID_PLAYLISTMENUDELETE);
+    OnPLAYLISTMENUDELETEClick(event);
 }

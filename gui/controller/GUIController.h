@@ -16,6 +16,9 @@
 
 class ClientPane;
 class ComposerLoader;
+class ContextMenuCommands;
+class ProgramCommands;
+class TreeEvents;
 class CProgramFile;
 class ControlsPane;
 class DnDHandler;
@@ -53,6 +56,7 @@ class wxTipWindow;
 class wxToolBar;
 class wxTreeCtrl;
 class wxTreeEvent;
+class wxUpdateUIEvent;
 
 // The program's one event handler with logic: it sits on the main frame's
 // handler chain (under the drag-and-drop handler and the device job queue),
@@ -63,6 +67,9 @@ class wxTreeEvent;
 class GUIController : public wxEvtHandler, public USBHandlerOwner, public UpdaterHost {
     wxDECLARE_CLASS(GUIController);
     wxDECLARE_EVENT_TABLE();
+    friend class ContextMenuCommands;
+    friend class ProgramCommands;
+    friend class TreeEvents;
 
 public:
     explicit GUIController(MainFrame* frame);
@@ -155,6 +162,53 @@ public:
 
     // Check for Updates as if chosen from the Help menu.
     void DoMENUUPDATESClick();
+    // Menu and tool commands, context-menu commands and tree events; the
+    // work is done by the three command objects below.
+    void OnTOOLNEWPROGRAMClick(wxCommandEvent& event);
+    void OnMENUCREATEClick(wxCommandEvent& event);
+    void OnTOOLPROTECTClick(wxCommandEvent& event);
+    void OnTOOLREFRESHClick(wxCommandEvent& event);
+    void OnMENUGUIMANUALClick(wxCommandEvent& event);
+    void OnMENUPROMANUALClick(wxCommandEvent& event);
+    void OnMENUVISITClick(wxCommandEvent& event);
+    void OnTOOLHELPClick(wxCommandEvent& event);
+    void OnTOOLPASTEClick(wxCommandEvent& event);
+    void OnTOOLCUTClick(wxCommandEvent& event);
+    void OnTOOLCOPYClick(wxCommandEvent& event);
+    void OnMENUUpdate(wxUpdateUIEvent& event);
+    void OnHelp(wxHelpEvent& event);
+    void OnToolEnter(wxCommandEvent& event);
+    void OnPLAYLISTMENUIMPORTClick(wxCommandEvent& event);
+    void OnPLAYLISTMENUCREATEClick(wxCommandEvent& event);
+    void OnPLAYLISTMENUDELETEClick(wxCommandEvent& event);
+    void OnPLAYLISTMENURENAMEClick(wxCommandEvent& event);
+    void OnPROGRAMMENUIMPORTClick(wxCommandEvent& event);
+    void OnPROGRAMMENUDUPLICATEClick(wxCommandEvent& event);
+    void OnPROGRAMMENURENUMBERClick(wxCommandEvent& event);
+    void OnPROGRAMMENUPROTECTClick(wxCommandEvent& event);
+    void OnPROGRAMMENUDELETEClick(wxCommandEvent& event);
+    void OnSAMPLEMENUIMPORTClick(wxCommandEvent& event);
+    void OnSAMPLEMENUAUTOPLAYClick(wxCommandEvent& event);
+    void OnSAMPLEMENULOOPMODEClick(wxCommandEvent& event);
+    void OnSAMPLEMENUVOLUMEClick(wxCommandEvent& event);
+    void OnSAMPLEMENUDELETEClick(wxCommandEvent& event);
+    void OnSAMPLEMENURENAMEClick(wxCommandEvent& event);
+    void OnDIRMENUDELETEClick(wxCommandEvent& event);
+    void OnDIRMENURENAMEClick(wxCommandEvent& event);
+    void OnPROBROWSERSelChanged(wxTreeEvent& event);
+    void OnPROBROWSERExpChanged(wxTreeEvent& event);
+    void OnPROBROWSERLabelEdit(wxTreeEvent& event);
+    void OnPROBROWSERItemRightClick(wxTreeEvent& event);
+    void OnPCARRANGERSelChanged(wxTreeEvent& event);
+    void OnPCARRANGERLabelEdit(wxTreeEvent& event);
+    void OnPCARRANGERItemRightClick(wxTreeEvent& event);
+    void OnTOOLDELETEClick(wxCommandEvent& event);
+    void OnTOOLSAVEASClick(wxCommandEvent& event);
+    void DoMENUCREATEClick();
+    void DoDIRMENUDELETEClick();
+    void DoSAMPLEMENUDELETEClick();
+    void DoPROGRAMMENUDELETEClick();
+    void DoPLAYLISTMENUDELETEClick();
 
     // Widget outlets, taken from the views on the first idle event.
     wxToolBar* m_toolBar = nullptr;
@@ -220,6 +274,9 @@ public:
     std::unique_ptr<ComposerLoader> m_loader;
     std::unique_ptr<ProgramSaver> m_saver;
     std::unique_ptr<JobResults> m_jobResults;
+    std::unique_ptr<ProgramCommands> m_programCommands;
+    std::unique_ptr<ContextMenuCommands> m_contextMenuCommands;
+    std::unique_ptr<TreeEvents> m_treeEvents;
 
 private:
     friend class ComposerLoader;
@@ -259,10 +316,6 @@ private:
     void OnMENUUPDATESClick(wxCommandEvent& event);
     void OnSAVEBUTTONLeftDown(wxMouseEvent& event);
     void OnPROGRAMGRIDUpdate(wxUpdateUIEvent& event);
-    void OnTreeLabelEdit(wxTreeEvent& event);
-    void OnNotAvailableYet(wxCommandEvent& event);
-    void OnNotAvailableYetMouse(wxMouseEvent& event);
-    void OnNotAvailableYetTool(wxCommandEvent& event);
     void OnLOADBUTTONClick(wxCommandEvent& event);
     void OnSAVEBUTTONClick(wxCommandEvent& event);
     void OnPROGRAMNUMBERSPINNERUpdated(wxSpinEvent& event);
@@ -272,7 +325,6 @@ private:
     void OnDEFAULTGROUP1RESETClick(wxCommandEvent& event);
     void OnLOOPPANELLeftDown(wxMouseEvent& event);
     void OnPROGRAMGRIDRangeSelect(wxGridRangeSelectEvent& event);
-    void OnNotAvailableYetHelp(wxHelpEvent& event);
     void OnTOOLPLAYClick(wxCommandEvent& event);
     void OnTOOLLOOPClick(wxCommandEvent& event);
 

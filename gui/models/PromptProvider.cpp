@@ -2,6 +2,7 @@
 
 #include <wx/msgdlg.h>
 #include <wx/numdlg.h>
+#include <wx/choicdlg.h>
 #include <wx/textdlg.h>
 
 PromptProvider* PromptProvider::installed = nullptr;
@@ -28,6 +29,12 @@ wxString PromptProvider::GetText(const wxString& message, const wxString& captio
                                  wxWindow* parent)
 {
     return wxGetTextFromUser(message, caption, value, parent);
+}
+
+wxString PromptProvider::GetChoice(const wxString& message, const wxString& caption, const wxArrayString& choices,
+                                   wxWindow* parent)
+{
+    return wxGetSingleChoice(message, caption, choices, parent, wxDefaultCoord, wxDefaultCoord, true, 200, 150);
 }
 
 PromptProvider& PromptProvider::Get()

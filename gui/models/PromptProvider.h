@@ -1,5 +1,6 @@
 #pragma once
 
+#include <wx/arrstr.h>
 #include <wx/string.h>
 
 class wxWindow;
@@ -25,6 +26,10 @@ public:
     // A line of text as wxGetTextFromUser asks it; empty when the user
     // cancelled.
     virtual wxString GetText(const wxString& message, const wxString& caption, const wxString& value, wxWindow* parent);
+    // One of the choices as wxGetSingleChoice asks it (centred, 200 by 150);
+    // empty when the user cancelled.
+    virtual wxString GetChoice(const wxString& message, const wxString& caption, const wxArrayString& choices,
+                               wxWindow* parent);
 
     // The provider in use.
     static PromptProvider& Get();

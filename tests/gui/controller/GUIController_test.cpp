@@ -396,7 +396,7 @@ TEST(GUIControllerTest, TheLogIsNotWrittenThroughALink)
 
 namespace {
 
-TEST(GUIControllerTest, PlayAndLoopToolsKeepTheirStateAndCommandsToComeSaySo)
+TEST(GUIControllerTest, PlayAndLoopToolsKeepTheirState)
 {
     ScopedEmulatedUnit unit;
     MainWindow window;
@@ -423,12 +423,6 @@ TEST(GUIControllerTest, PlayAndLoopToolsKeepTheirStateAndCommandsToComeSaySo)
     EXPECT_TRUE(SamePicture(tool(ID_TOOLLOOP), image("zs_loop.xpm")));
     EXPECT_FALSE(c.m_preferences->ReadBool("/Playing", true));
     EXPECT_TRUE(c.m_preferences->ReadBool("/Looping", false));
-
-    // A command still to come says so and leaves the tool as it was.
-    c.m_toolBar->ToggleTool(ID_TOOLPROTECT, true);
-    command(ID_TOOLPROTECT, 1);
-    EXPECT_FALSE(c.m_toolBar->GetToolState(ID_TOOLPROTECT));
-    EXPECT_EQ(window.Status(2), "Not available yet");
 
     command(ID_TOOLPLAY, 1);
     command(ID_TOOLLOOP, 0);

@@ -15,6 +15,8 @@ const char* KindName(ScriptedPrompts::Kind kind)
             return "number entry";
         case ScriptedPrompts::Kind::Text:
             return "text entry";
+        case ScriptedPrompts::Kind::Choice:
+            return "choice";
     }
     return "?";
 }
@@ -52,6 +54,12 @@ ScriptedPrompts& ScriptedPrompts::Number(long answer, const wxString& caption)
 ScriptedPrompts& ScriptedPrompts::Text(const wxString& answer, const wxString& caption)
 {
     m_script.push_back(Answer{Kind::Text, caption, false, -1, answer});
+    return *this;
+}
+
+ScriptedPrompts& ScriptedPrompts::Choice(const wxString& answer, const wxString& caption)
+{
+    m_script.push_back(Answer{Kind::Choice, caption, false, -1, answer});
     return *this;
 }
 
@@ -97,7 +105,8 @@ long ScriptedPrompts::GetNumber(const wxString& message, const wxString& prompt,
     if (!answer)
         return -1;
     // The dialog cannot hand back a number outside its range.
-    EXPECT_TRUE(answer->number >= min && answer->number <= max)
+    // -1 is its cancel.
+    EXPECT_TRUE(answer->number == -1 || (answer->number >= min && answer->number <= max))
         << "scripted number " << answer->number << " lies outside " << min << " to " << max << " of \""
         << caption.utf8_str() << "\" (" << prompt.utf8_str() << ", shown with " << value << ")";
     return answer->number;
@@ -107,5 +116,12 @@ wxString ScriptedPrompts::GetText(const wxString& message, const wxString& capti
 {
     m_asked.push_back(Question{Kind::Text, caption, message, 0});
     const Answer* answer = Take(Kind::Text, caption, message);
+    return answer ? answer->text : wxString();
+}
+
+wxString ScriptedPrompts::GetChoice(const wxString& message, const wxString& caption, const wxArrayString&, wxWindow*)
+{
+    m_asked.push_back(Question{Kind::Choice, caption, message, 0});
+    const Answer* answer = Take(Kind::Choice, caption, message);
     return answer ? answer->text : wxString();
 }

@@ -16,7 +16,7 @@
 // Messages (Say) need no answer and are only recorded.
 class ScriptedPrompts : public PromptProvider {
 public:
-    enum class Kind { Say, Confirm, Number, Text };
+    enum class Kind { Say, Confirm, Number, Text, Choice };
 
     struct Question {
         Kind kind;
@@ -34,6 +34,7 @@ public:
     ScriptedPrompts& No(const wxString& title = wxString());
     ScriptedPrompts& Number(long answer, const wxString& caption = wxString());
     ScriptedPrompts& Text(const wxString& answer, const wxString& caption = wxString());
+    ScriptedPrompts& Choice(const wxString& answer, const wxString& caption = wxString());
 
     // Every question and message so far, in order.
     const std::vector<Question>& Asked() const { return m_asked; }
@@ -45,6 +46,8 @@ public:
                    long max, wxWindow* parent) override;
     wxString GetText(const wxString& message, const wxString& caption, const wxString& value,
                      wxWindow* parent) override;
+    wxString GetChoice(const wxString& message, const wxString& caption, const wxArrayString& choices,
+                       wxWindow* parent) override;
 
 private:
     struct Answer {
