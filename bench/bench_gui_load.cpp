@@ -1,10 +1,11 @@
 // LOAD of a full program (six loops filling the sample block) from the
 // emulated unit into the composer, the link's waits scaled to almost nothing:
-// the device job, the cache files it writes and the program read back from
-// the cache. Beside the CPU per megabyte it reports the longest time the GUI
-// thread went without handling its events (the largest gap between the ticks
-// of a 10 ms timer). The reference is the same program read by a plain
-// ZantUSBGetProgram call, with no window and no cache.
+// the device job, which also writes the cache files on its own thread, and
+// the hand-over of its samples to the composer. Beside the CPU per megabyte
+// it reports the longest time the GUI thread went without handling its
+// events (the largest gap between the ticks of a 10 ms timer). The reference
+// is the same program read by a plain ZantUSBGetProgram call, with no window
+// and no cache.
 #include <benchmark/benchmark.h>
 
 #include <chrono>

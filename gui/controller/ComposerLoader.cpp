@@ -109,9 +109,28 @@ bool ComposerLoader::LoadCachedUnitProgram(int number)
         return false;
     }
     CProgramFile program;
-    if (!ReadProgramFile(cached.GetXMLPath(), program)) {
-        return true;
+    if (ReadProgramFile(cached.GetXMLPath(), program)) {
+        ShowUnitProgram(number, program);
     }
+    return true;
+}
+
+// The program in memory is what its cached file holds: reading 24 MB back
+// would only stall the window.
+bool ComposerLoader::LoadFetchedUnitProgram(int number, CProgramFile& program)
+{
+    if (!GetTempPath(number, -1, ProTreeUtils::UNIT_PLAYLIST).XMLFileExists()) {
+        return false;
+    }
+    ShowUnitProgram(number, program);
+    for (int n = 0; n < CProgramFile::NUM_LOOPS; ++n) {
+        program.GetSampleFile(n).SetDataStartAddress(nullptr);
+    }
+    return true;
+}
+
+void ComposerLoader::ShowUnitProgram(int number, CProgramFile& program)
+{
     m_c.m_loadedProgram = number;
     ShowProgram(program);
     for (int i = 0; i < 6; ++i) {
@@ -119,7 +138,6 @@ bool ComposerLoader::LoadCachedUnitProgram(int number)
     }
     m_c.ToggleTool(ID_TOOLPROTECT, number >= 0 && number < 99 && m_c.m_protected[number]);
     m_c.UpdateStatus();
-    return true;
 }
 
 void ComposerLoader::LoadFromPlaylist()

@@ -21,6 +21,11 @@ public:
     // Loads unit program number from the cache into the composer, whatever
     // has the focus by now; false when the cache does not hold it.
     bool LoadCachedUnitProgram(int number);
+    // Gives unit program number, just read from the unit and written to the
+    // cache, to the composer, which takes over its sample block (the
+    // program's data pointers are cleared); false, the block left with the
+    // program, when the cache does not hold its file.
+    bool LoadFetchedUnitProgram(int number, CProgramFile& program);
 
     TempPath& GetTempPath(int program, int loop, const wxString& source);
     void GetTempPaths(wxArrayString& paths, int program, const wxString& source);
@@ -38,6 +43,8 @@ private:
     // Reads a program file; on failure the status bar says why.
     bool ReadProgramFile(const wxString& path, CProgramFile& program);
     void ShowProgram(CProgramFile& program);
+    // The composer shows unit program number, taken from the cache's files.
+    void ShowUnitProgram(int number, CProgramFile& program);
 
     GUIController& m_c;
     // The WAV file last given to the player.

@@ -25,13 +25,6 @@ namespace {
 
 constexpr int ALL_LOOPS = 63;
 
-void RemoveIfThere(const wxString& path)
-{
-    if (!path.empty() && wxFileExists(path)) {
-        wxRemoveFile(path);
-    }
-}
-
 } // namespace
 
 JobResults::JobResults(GUIController& controller) : m_c(controller) {}
@@ -85,27 +78,17 @@ void JobResults::EnableFlashItems(int number)
     }
 }
 
+// The job has written the cache files on its own thread; a write that
+// failed failed the job with the file library's text, which the queue shows.
 void JobResults::OnGetProgram(USBThread& thread)
 {
     auto& job = static_cast<USBGetProgramAtomThread&>(thread);
     const int number = job.m_programCopy.m_nProgramNumber;
-    const bool fetched = job.m_result;
-    if (fetched) {
-        if (job.m_mask == ALL_LOOPS) {
-            RemoveIfThere(job.m_xmlPath);
-            for (const wxString& wav : job.m_cacheWAVPaths) {
-                RemoveIfThere(wav);
-            }
-            job.m_result = VTProUtils::ExportProgramXML(job.m_programCopy, job.m_xmlPath);
-        }
-        if (job.m_result) {
-            job.m_result = VTProUtils::ExportSampleWAVs(job.m_programCopy, job.m_cacheWAVPaths, job.m_mask, true);
-        }
-        if (!job.m_result) {
-            ShowCacheError();
-        }
+    const bool fetched = job.m_fetched;
+    // A LOAD hands the block to the composer below.
+    if (!job.m_result || !job.m_load) {
+        CSampleMemoryAllocator::FreeSampleData(job.m_programCopy);
     }
-    CSampleMemoryAllocator::FreeSampleData(job.m_programCopy);
 
     // A playlist is given the program only when its file is in the cache.
     ProTreeUtils playlist(m_c.m_pcArranger);
@@ -133,8 +116,8 @@ void JobResults::OnGetProgram(USBThread& thread)
         m_c.SetBusy(BUSY_NONE);
     }
     // The program the user chose, not whatever has the focus by now.
-    if (job.m_load) {
-        m_c.m_loader->LoadCachedUnitProgram(number);
+    if (job.m_load && !m_c.m_loader->LoadFetchedUnitProgram(number, job.m_programCopy)) {
+        CSampleMemoryAllocator::FreeSampleData(job.m_programCopy);
     }
     if (toPlaylist) {
         m_c.m_pcArranger->Expand(playlist.GetId());

@@ -67,7 +67,9 @@ wxThread::ExitCode USBThread::Entry()
 void USBThread::OnExit()
 {
     m_endTime = m_context.clock->Now();
-    if (!m_result) {
+    // A job that failed after the device work (writing its files) has
+    // already said why.
+    if (!m_result && m_error.empty()) {
         const std::string text = m_context.device->GetLastError();
         m_error = text == "No error" ? wxString() : wxString::FromAscii(text.c_str());
     }

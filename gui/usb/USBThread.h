@@ -70,6 +70,7 @@ protected:
     void OnExit() override;
     ExitCode Entry() override;
     // The job's device work on its own thread; returns the success flag.
+    // A failure that is not the device's sets m_error itself.
     virtual bool RunUSB(USBDevice& device) = 0;
     // Creates and starts the thread; a seam for the start failure.
     virtual wxThreadError StartThread();

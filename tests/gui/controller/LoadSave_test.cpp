@@ -22,6 +22,7 @@
 #include <wx/treectrl.h>
 
 #include "BusyCode.h"
+#include "CSampleMemoryAllocator.h"
 #include "GUIController.h"
 #include "EventPump.h"
 #include "GUIIds.h"
@@ -38,6 +39,7 @@
 #include "UnitSeeder.h"
 #include "VTProUtils.h"
 #include "ZantUSB.h"
+#include "ZantWAV.h"
 #include "wxLEDNumberCtrl.h"
 
 namespace {
@@ -110,6 +112,28 @@ std::vector<short> LoopSamples(const CProgramFile& program, int loop)
     return std::vector<short>(file.m_pSampleData, file.m_pSampleData + values);
 }
 
+// What the composer shows of a program: its loop records, group and
+// samples.
+std::vector<std::vector<unsigned char>> Shown(const CProgramFile& program)
+{
+    std::vector<std::vector<unsigned char>> shown;
+    for (int n = 0; n < 6; ++n) {
+        std::vector<unsigned char> record(512);
+        unsigned char* p = record.data();
+        record.resize(size_t(program.SerialiseSample(n, p)));
+        record.push_back(program.m_bLoopEmpty[n]);
+        shown.push_back(record);
+        const std::vector<short> samples = LoopSamples(program, n);
+        const auto* bytes = reinterpret_cast<const unsigned char*>(samples.data());
+        shown.emplace_back(bytes, bytes + samples.size() * sizeof(short));
+    }
+    shown.push_back({static_cast<unsigned char>(program.m_nLoopGroup), program.m_bProgramEmpty});
+    for (int length : program.m_stCustomGroup.lengths) {
+        shown.push_back({static_cast<unsigned char>(length), static_cast<unsigned char>(length >> 8)});
+    }
+    return shown;
+}
+
 UnitFlash ReadFlash(const ScopedEmulatedUnit& unit)
 {
     UnitFlash flash;
@@ -145,6 +169,15 @@ TEST(LoadSaveTest, LoadsThroughTheCacheAndSavesInTwoPresses)
     EXPECT_TRUE(ProTreeUtils(c.m_proBrowser).Init(1).IsOk());
     const std::vector<short> bass = LoopSamples(table, 0);
     ASSERT_FALSE(bass.empty());
+    // The samples came straight from the job, not from the file: they are
+    // what the cache holds all the same.
+    {
+        CProgramFile cached;
+        ASSERT_TRUE(ZantWAVLoadProgramXML(c.GetTempPathW(&table).GetXMLPath().fn_str(), cached));
+        EXPECT_EQ(cached.m_nProgramNumber, 1);
+        EXPECT_TRUE(Shown(table) == Shown(cached));
+        CSampleMemoryAllocator::FreeSampleData(cached);
+    }
 
     // A hit: at once, with no device call.
     ASSERT_TRUE(QueueDone(window));

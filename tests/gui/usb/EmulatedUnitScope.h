@@ -37,6 +37,9 @@ public:
         unsetenv("VTPRO_EMULATED_UNIT");
     }
 
+    // The folder that holds the unit and whatever else a test writes.
+    const std::string& Root() const { return m_root; }
+
 private:
     std::string m_root;
 };

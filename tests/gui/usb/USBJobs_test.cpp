@@ -5,6 +5,9 @@
 #include <memory>
 
 #include <wx/app.h>
+#include <wx/file.h>
+#include <wx/filefn.h>
+#include <wx/filename.h>
 
 #include "CSampleMemoryAllocator.h"
 #include "EmulatedUnitScope.h"
@@ -90,6 +93,21 @@ protected:
         return *job;
     }
 
+    // The cache files of program number: its program file and six WAVs.
+    struct Cache {
+        wxString xml;
+        wxArrayString wavs;
+    };
+    Cache CacheOf(int number) const
+    {
+        Cache cache;
+        const wxString base = wxString::Format("%s/cache-%d", unit.Root(), number);
+        cache.xml = base + ".vtp";
+        for (int n = 0; n < 6; ++n)
+            cache.wavs.Add(wxString::Format("%s-%c.wav", base, 'A' + n));
+        return cache;
+    }
+
     EmulatedUnitScope unit;
     ZantUSBDevice device;
     SteadyJobClock clock;
@@ -117,12 +135,22 @@ TEST_F(USBJobsTest, WrittenProgramIsListedProtectedAndReadBackByteIdentical)
     EXPECT_TRUE(flags.m_protectFlags[5]);
     EXPECT_FALSE(flags.m_protectFlags[4]);
 
-    wxArrayString cache;
-    auto& read = Run(new USBGetProgramAtomThread(list.m_programs[5], "", cache, true, 63, -1));
+    // The job writes the cache on its own thread: the program file and the
+    // WAVs of the loops that hold samples.
+    const Cache cache = CacheOf(5);
+    auto& read = Run(new USBGetProgramAtomThread(list.m_programs[5], cache.xml, cache.wavs, true, 63, -1));
     ASSERT_TRUE(read.m_result) << read.m_error;
+    EXPECT_TRUE(read.m_fetched);
     EXPECT_EQ(read.m_busyCode, BUSY_LOAD);
     for (int n : {0, 2, 5})
         EXPECT_TRUE(SameSamples(read.m_programCopy.GetSampleFile(n), sent.program.GetSampleFile(n))) << n;
+    for (int n = 0; n < 6; ++n)
+        EXPECT_EQ(wxFileExists(cache.wavs[n]), n == 0 || n == 2 || n == 5) << n;
+    CProgramFile cached;
+    ASSERT_TRUE(ZantWAVLoadProgramXML(cache.xml.fn_str(), cached)) << ZantWAVGetLastError();
+    for (int n : {0, 2, 5})
+        EXPECT_TRUE(SameSamples(cached.GetSampleFile(n), sent.program.GetSampleFile(n))) << n;
+    CSampleMemoryAllocator::FreeSampleData(cached);
 
     // A protected program is refused, with the library's text.
     auto& erase = Run(new USBEraseProgramThread(5));
@@ -139,9 +167,15 @@ TEST_F(USBJobsTest, MaskedReadRotatesTheFetchedLoopsOnly)
     ASSERT_TRUE(Run(new USBSendProgramAtomThread(sent.program, "", paths, true, 63, false)).m_result);
     auto& list = Run(new USBGetProgramListThread);
 
-    wxArrayString cache;
-    auto& read = Run(new USBGetProgramAtomThread(list.m_programs[9], "", cache, false, 1, 0));
+    // A partial read leaves the cached program file alone and writes only
+    // the fetched loop's WAV.
+    const Cache cache = CacheOf(9);
+    ASSERT_TRUE(wxFile().Create(cache.xml));
+    auto& read = Run(new USBGetProgramAtomThread(list.m_programs[9], cache.xml, cache.wavs, false, 1, 0));
     ASSERT_TRUE(read.m_result) << read.m_error;
+    EXPECT_EQ(wxFileName::GetSize(cache.xml), 0u);
+    EXPECT_TRUE(wxFileExists(cache.wavs[0]));
+    EXPECT_FALSE(wxFileExists(cache.wavs[1]));
     EXPECT_EQ(read.m_busyCode, BUSY_IMPORT);
     EXPECT_EQ(read.m_playLoop, 0);
     CSampleFile expected = sent.program.GetSampleFile(0);
@@ -216,10 +250,10 @@ TEST_F(USBJobsTest, RestoreReadsItsProgramFileOnlyWhenItStarts)
     ASSERT_TRUE(Run(restore).m_result) << restore->m_error;
     std::remove(file.c_str());
 
-    wxArrayString cache;
+    const Cache cache = CacheOf(11);
     auto& list = Run(new USBGetProgramListThread);
-    auto& read = Run(new USBGetProgramAtomThread(list.m_programs[11], "", cache, "/playlists/Live"));
-    ASSERT_TRUE(read.m_result);
+    auto& read = Run(new USBGetProgramAtomThread(list.m_programs[11], cache.xml, cache.wavs, "/playlists/Live"));
+    ASSERT_TRUE(read.m_result) << read.m_error;
     EXPECT_EQ(read.m_mask, 63);
     EXPECT_EQ(read.m_playLoop, 0);
     EXPECT_TRUE(SameSamples(read.m_programCopy.GetSampleFile(0), stored.program.GetSampleFile(0)));
@@ -235,8 +269,9 @@ TEST_F(USBJobsTest, SaveSendsItsOwnCopyOfTheComposersSamples)
     composer.reset();  // the user closes or replaces the program meanwhile
     ASSERT_TRUE(Run(save).m_result);
     auto& list = Run(new USBGetProgramListThread);
-    wxArrayString cache;
-    auto& read = Run(new USBGetProgramAtomThread(list.m_programs[3], "", cache, false, 63, -1));
+    const Cache cache = CacheOf(3);
+    auto& read = Run(new USBGetProgramAtomThread(list.m_programs[3], cache.xml, cache.wavs, false, 63, -1));
+    ASSERT_TRUE(read.m_result) << read.m_error;
     EXPECT_TRUE(SameSamples(read.m_programCopy.GetSampleFile(0), original.program.GetSampleFile(0)));
 }
 
@@ -248,6 +283,25 @@ TEST_F(USBJobsTest, JobsDeletedUnstartedFreeWhatTheyOwn)
     // The get-program job holds nothing of the caller's.
     delete new USBGetProgramAtomThread(program.program, "", paths, false, 63, -1);
     EXPECT_NE(program.program.GetSampleFile(0).m_pSampleData, nullptr);
+}
+
+TEST_F(USBJobsTest, CacheThatCannotBeWrittenFailsTheReadWithItsOwnText)
+{
+    Program sent(4, {900, 0, 0, 0, 0, 0});
+    wxArrayString paths;
+    ASSERT_TRUE(Run(new USBSendProgramAtomThread(sent.program, "", paths, true, 63, false)).m_result);
+    auto& list = Run(new USBGetProgramListThread);
+
+    Cache cache = CacheOf(4);
+    cache.xml = wxString::FromUTF8(unit.Root() + "/missing/cache-4.vtp");
+    auto& read = Run(new USBGetProgramAtomThread(list.m_programs[4], cache.xml, cache.wavs, true, 63, -1));
+    EXPECT_TRUE(read.m_fetched);
+    EXPECT_FALSE(read.m_result);
+    EXPECT_NE(read.m_error, "");
+    EXPECT_NE(read.m_error, "No error");
+    EXPECT_FALSE(wxFileExists(cache.wavs[0]));
+    // The samples arrived all the same.
+    EXPECT_TRUE(SameSamples(read.m_programCopy.GetSampleFile(0), sent.program.GetSampleFile(0)));
 }
 
 TEST_F(USBJobsTest, UnitThatDoesNotAnswerFailsTheJobWithTheLibrarysText)
@@ -262,6 +316,14 @@ TEST_F(USBJobsTest, UnitThatDoesNotAnswerFailsTheJobWithTheLibrarysText)
     auto& usage = Run(new USBGetFlashUsageThread);
     EXPECT_FALSE(usage.m_result);
     EXPECT_EQ(usage.m_percent, 0);
+    // Nothing read, nothing written: the device's text stands.
+    Program program(6, {100, 0, 0, 0, 0, 0});
+    const Cache cache = CacheOf(6);
+    auto& read = Run(new USBGetProgramAtomThread(program.program, cache.xml, cache.wavs, true, 63, -1));
+    EXPECT_FALSE(read.m_result);
+    EXPECT_FALSE(read.m_fetched);
+    EXPECT_EQ(read.m_error, version.m_error);
+    EXPECT_FALSE(wxFileExists(cache.xml));
 }
 
 }  // namespace
