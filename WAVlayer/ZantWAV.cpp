@@ -19,7 +19,7 @@
 #include "XMLIO.h"
 
 float samplerate = std::numeric_limits<float>::quiet_NaN();
-char WAVError[128] = "";
+thread_local char WAVError[128] = "";
 
 float ZantWAVEffectiveSampleRate()
 {

@@ -2,10 +2,12 @@
 
 #include <cstddef>
 
-// The file library's process-wide values: the unit's sample rate (NaN while
-// unknown) and the text of the last failure.
+// The file library's process-wide value, the unit's sample rate (NaN while
+// unknown), and the text of the last failure, which like errno belongs to
+// the thread whose call failed: a device job writes the cache while the GUI
+// thread reads program files.
 extern float samplerate;
-extern char WAVError[128];
+extern thread_local char WAVError[128];
 
 // The rate a WAVIO is built with: the unit's rate, or 96 kHz while unknown.
 float ZantWAVEffectiveSampleRate();

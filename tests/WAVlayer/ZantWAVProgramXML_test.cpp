@@ -9,6 +9,8 @@
 #include <ctime>
 #include <functional>
 #include <regex>
+#include <string>
+#include <thread>
 
 #include "ProgramFileFixture.h"
 #include "ZantWAV.h"
@@ -584,6 +586,25 @@ TEST_F(ProgramXML, NeverReachesTheNetworkOrExternalEntities)
     pollfd pending = {listener, POLLIN, 0};
     EXPECT_EQ(poll(&pending, 1, 200), 0) << "the loader connected to " << url;
     close(listener);
+}
+
+// A device job writes the cache while the GUI thread reads program files:
+// each thread reads the failure of its own call.
+TEST(ZantWAVLastError, EachThreadKeepsTheTextOfItsOwnFailure)
+{
+    CProgramFile mine;
+    ASSERT_FALSE(ZantWAVLoadProgramXML("/nonexistent/mine.vtp", mine));
+    const std::string before = ZantWAVGetLastError();
+    ASSERT_FALSE(before.empty());
+    std::string theirs;
+    std::thread other([&] {
+        CProgramFile program;
+        EXPECT_FALSE(ZantWAVLoadProgramXML("/nonexistent/theirs.vtp", program));
+        theirs = ZantWAVGetLastError();
+    });
+    other.join();
+    EXPECT_NE(theirs.find("theirs.vtp"), std::string::npos) << theirs;
+    EXPECT_EQ(ZantWAVGetLastError(), before);
 }
 
 }  // namespace
