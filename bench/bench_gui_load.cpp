@@ -154,7 +154,7 @@ void BM_LoadIntoComposer(benchmark::State& state)
     GUIController& c = *frame->m_controller;
     const bool ready = RunUntil([&] {
         return c.IsStandbyMode() && c.FlashTreeHolds(PROGRAM) && c.m_usbHandler->IsIdle() &&
-            c.m_usbHandler->GetCurrent() == nullptr && !c.IsBusy();
+               c.m_usbHandler->GetCurrent() == nullptr && !c.IsBusy();
     });
     if (!ready) {
         state.SkipWithError("the unit's program list did not arrive");
@@ -199,7 +199,7 @@ std::string PrivateFolder()
     return dir != nullptr ? dir : "";
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {

@@ -26,7 +26,7 @@ namespace {
 constexpr int ALL_LOOPS = 63;
 const int PAD_IDS[6] = {ID_LOOPPADA, ID_LOOPPADB, ID_LOOPPADC, ID_LOOPPADD, ID_LOOPPADE, ID_LOOPPADF};
 
-} // namespace
+}  // namespace
 
 ComposerLoader::ComposerLoader(GUIController& controller) : m_c(controller) {}
 
@@ -98,8 +98,7 @@ void ComposerLoader::LoadFromUnit()
     wxArrayString wavs;
     GetTempPaths(wavs, number, ProTreeUtils::UNIT_PLAYLIST);
     const wxString xml = GetTempPath(number, -1, ProTreeUtils::UNIT_PLAYLIST).GetXMLPath();
-    m_c.m_usbHandler->Add(
-        new USBGetProgramAtomThread(*program, xml, wavs, true, ALL_LOOPS, cursor.GetSampleIndex()));
+    m_c.m_usbHandler->Add(new USBGetProgramAtomThread(*program, xml, wavs, true, ALL_LOOPS, cursor.GetSampleIndex()));
 }
 
 bool ComposerLoader::LoadCachedUnitProgram(int number)

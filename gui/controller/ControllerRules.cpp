@@ -10,20 +10,20 @@
 bool ControllerRules::GetEnableRow(int mode, bool connected, EnableRow& row)
 {
     switch (mode) {
-    case MODE_STANDBY:
-        row = {true, true, connected, connected, false, true, true, true, true, connected, true, true, true, true,
-            false, true, connected};
-        return true;
-    case MODE_PRIMESAVE:
-        row = {false, false, false, true, false, false, false, false, false, true, true, true, true, false, true,
-            true, true};
-        return true;
-    case MODE_EDITCUSTOMGROUP:
-        row = {false, false, true, false, false, false, false, true, false, true, true, true, false, false, true,
-            true, true};
-        return true;
-    default:
-        return false;
+        case MODE_STANDBY:
+            row = {true,      true, connected, connected, false, true,  true, true,     true,
+                   connected, true, true,      true,      true,  false, true, connected};
+            return true;
+        case MODE_PRIMESAVE:
+            row = {false, false, false, true, false, false, false, false, false,
+                   true,  true,  true,  true, false, true,  true,  true};
+            return true;
+        case MODE_EDITCUSTOMGROUP:
+            row = {false, false, true, false, false, false, false, true, false,
+                   true,  true,  true, false, false, true,  true,  true};
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -45,18 +45,18 @@ wxString ControllerRules::StatusText(const StatusInput& in)
         return wxString();
     }
     switch (in.busy) {
-    case BUSY_IMPORT:
-        return _("Importing from device via USB");
-    case BUSY_EXPORT:
-        return _("Exporting to device via USB");
-    case BUSY_LOAD:
-        return _("Loading program from device via USB");
-    case BUSY_SAVE:
-        return _("Saving program to device via USB");
-    case BUSY_ERASE:
-        return _("Erasing data in device via USB");
-    default:
-        break;
+        case BUSY_IMPORT:
+            return _("Importing from device via USB");
+        case BUSY_EXPORT:
+            return _("Exporting to device via USB");
+        case BUSY_LOAD:
+            return _("Loading program from device via USB");
+        case BUSY_SAVE:
+            return _("Saving program to device via USB");
+        case BUSY_ERASE:
+            return _("Erasing data in device via USB");
+        default:
+            break;
     }
     if (!in.connected) {
         return _("Trying to connect...");

@@ -1,8 +1,7 @@
 #include "DnDHandler.h"
 
-wxBEGIN_EVENT_TABLE(DnDHandler, wxEvtHandler)
-wxEND_EVENT_TABLE()
+wxBEGIN_EVENT_TABLE(DnDHandler, wxEvtHandler) wxEND_EVENT_TABLE()
 
-DnDHandler::DnDHandler(GUIController* controller) : m_controller(controller)
-{
-}
+    DnDHandler::DnDHandler(GUIController* controller)
+    : m_controller(controller)
+{}

@@ -116,96 +116,155 @@ void CollectStaticTexts(wxWindow* root, std::vector<wxStaticText*>& texts)
     }
 }
 
-} // namespace
+}  // namespace
 
 wxIMPLEMENT_CLASS(GUIController, wxEvtHandler);
 
 // The commands and events of features still to come are routed to one
 // handler that says so, so every menu item and tool already answers.
-wxBEGIN_EVENT_TABLE(GUIController, wxEvtHandler)
-    EVT_CLOSE(GUIController::OnCloseWindow)
-    EVT_SIZE(GUIController::OnSize)
-    EVT_IDLE(GUIController::OnIdle)
-    EVT_TIMER(ID_LEDS_TIMER, GUIController::OnLEDsTimer)
-    EVT_MENU(wxID_EXIT, GUIController::OnMENUEXITClick)
-    EVT_MENU(ID_MENUCANCEL, GUIController::OnMENUCANCELClick)
-    EVT_MENU(wxID_ABOUT, GUIController::OnMENUABOUTClick)
-    EVT_MENU(ID_MENUCREATE, GUIController::OnMENUCREATEClick)
-    EVT_MENU(ID_LOADBUTTON, GUIController::OnLOADBUTTONClick)
-    EVT_MENU(ID_SAVEBUTTON, GUIController::OnSAVEBUTTONClick)
-    EVT_MENU(ID_MENUGUIMANUAL, GUIController::OnMENUGUIMANUALClick)
-    EVT_MENU(ID_MENUPROMANUAL, GUIController::OnMENUPROMANUALClick)
-    EVT_MENU(ID_MENUVISIT, GUIController::OnMENUVISITClick)
-    EVT_MENU(ID_MENUUPDATES, GUIController::OnMENUUPDATESClick)
-    EVT_MENU(ID_TOOLNEWPROGRAM, GUIController::OnTOOLNEWPROGRAMClick)
-    EVT_MENU(ID_TOOLSAVEAS, GUIController::OnTOOLSAVEASClick)
-    EVT_MENU(ID_TOOLEDITCUSTOMGROUP, GUIController::OnTOOLEDITCUSTOMGROUPClick)
-    EVT_MENU(ID_DEFAULTGROUP1RESET, GUIController::OnDEFAULTGROUP1RESETClick)
-    EVT_MENU(ID_TOOLPROTECT, GUIController::OnTOOLPROTECTClick)
-    EVT_MENU(wxID_CUT, GUIController::OnTOOLCUTClick)
-    EVT_MENU(wxID_COPY, GUIController::OnTOOLCOPYClick)
-    EVT_MENU(wxID_PASTE, GUIController::OnTOOLPASTEClick)
-    EVT_MENU(wxID_DELETE, GUIController::OnTOOLDELETEClick)
-    EVT_MENU(ID_TOOLPLAY, GUIController::OnTOOLPLAYClick)
-    EVT_MENU(ID_TOOLLOOP, GUIController::OnTOOLLOOPClick)
-    EVT_MENU(wxID_REFRESH, GUIController::OnTOOLREFRESHClick)
-    EVT_MENU(wxID_HELP_CONTEXT, GUIController::OnTOOLHELPClick)
-    EVT_MENU(ID_PLAYLISTMENUIMPORT, GUIController::OnPLAYLISTMENUIMPORTClick)
-    EVT_MENU(ID_PLAYLISTMENUCREATE, GUIController::OnPLAYLISTMENUCREATEClick)
-    EVT_MENU(ID_PLAYLISTMENUDELETE, GUIController::OnPLAYLISTMENUDELETEClick)
-    EVT_MENU(ID_PLAYLISTMENURENAME, GUIController::OnPLAYLISTMENURENAMEClick)
-    EVT_MENU(ID_PROGRAMMENUIMPORT, GUIController::OnPROGRAMMENUIMPORTClick)
-    EVT_MENU(ID_PROGRAMMENUDUPLICATE, GUIController::OnPROGRAMMENUDUPLICATEClick)
-    EVT_MENU(ID_PROGRAMMENURENUMBER, GUIController::OnPROGRAMMENURENUMBERClick)
-    EVT_MENU(ID_PROGRAMMENUPROTECT, GUIController::OnPROGRAMMENUPROTECTClick)
-    EVT_MENU(ID_PROGRAMMENUDELETE, GUIController::OnPROGRAMMENUDELETEClick)
-    EVT_MENU(ID_SAMPLEMENUIMPORT, GUIController::OnSAMPLEMENUIMPORTClick)
-    EVT_MENU(ID_SAMPLEMENUAUTOPLAY, GUIController::OnSAMPLEMENUAUTOPLAYClick)
-    EVT_MENU_RANGE(ID_SAMPLEMENULOOPMODECYCLIC, ID_SAMPLEMENULOOPMODEONESHOT, GUIController::OnSAMPLEMENULOOPMODEClick)
-    EVT_MENU_RANGE(ID_SAMPLEMENUVOLUMEPLUS6, ID_SAMPLEMENUVOLUMEMINUS15, GUIController::OnSAMPLEMENUVOLUMEClick)
-    EVT_MENU(ID_SAMPLEMENUDELETE, GUIController::OnSAMPLEMENUDELETEClick)
-    EVT_MENU(ID_SAMPLEMENURENAME, GUIController::OnSAMPLEMENURENAMEClick)
-    EVT_MENU(ID_DIRMENUDELETE, GUIController::OnDIRMENUDELETEClick)
-    EVT_MENU(ID_DIRMENURENAME, GUIController::OnDIRMENURENAMEClick)
-    EVT_BUTTON(ID_LOADBUTTON, GUIController::OnLOADBUTTONClick)
-    EVT_BUTTON(ID_SAVEBUTTON, GUIController::OnSAVEBUTTONClick)
-    EVT_RADIOBUTTON(ID_GROUPRADIO1, GUIController::OnGROUPRADIOSelected)
-    EVT_RADIOBUTTON(ID_GROUPRADIO2, GUIController::OnGROUPRADIOSelected)
-    EVT_RADIOBUTTON(ID_GROUPRADIO3, GUIController::OnGROUPRADIOSelected)
-    EVT_SPIN(ID_PROGRAMNUMBERSPINNER, GUIController::OnPROGRAMNUMBERSPINNERUpdated)
-    EVT_SPIN(ID_LOOPSPINNERA, GUIController::OnLOOPSPINNERUpdated)
-    EVT_SPIN(ID_LOOPSPINNERB, GUIController::OnLOOPSPINNERUpdated)
-    EVT_SPIN(ID_LOOPSPINNERC, GUIController::OnLOOPSPINNERUpdated)
-    EVT_SPIN(ID_LOOPSPINNERD, GUIController::OnLOOPSPINNERUpdated)
-    EVT_SPIN(ID_LOOPSPINNERE, GUIController::OnLOOPSPINNERUpdated)
-    EVT_SPIN(ID_LOOPSPINNERF, GUIController::OnLOOPSPINNERUpdated)
-    EVT_GRID_CMD_RANGE_SELECTED(ID_PROGRAMGRID, GUIController::OnPROGRAMGRIDRangeSelect)
-    EVT_HELP(wxID_ANY, GUIController::OnHelp)
-    EVT_TOOL_ENTER(ID_TOOLBAR, GUIController::OnToolEnter)
-    EVT_UPDATE_UI(ID_TOOLEDITCUSTOMGROUP, GUIController::OnMENUUpdate)
-    EVT_UPDATE_UI(ID_DEFAULTGROUP1RESET, GUIController::OnMENUUpdate)
-    EVT_UPDATE_UI(ID_TOOLPROTECT, GUIController::OnMENUUpdate)
-    EVT_UPDATE_UI(wxID_CUT, GUIController::OnMENUUpdate)
-    EVT_UPDATE_UI(wxID_COPY, GUIController::OnMENUUpdate)
-    EVT_UPDATE_UI(wxID_PASTE, GUIController::OnMENUUpdate)
-    EVT_UPDATE_UI(wxID_DELETE, GUIController::OnMENUUpdate)
-    EVT_UPDATE_UI(ID_TOOLPLAY, GUIController::OnMENUUpdate)
-    EVT_UPDATE_UI(ID_TOOLLOOP, GUIController::OnMENUUpdate)
-    EVT_UPDATE_UI(wxID_REFRESH, GUIController::OnMENUUpdate)
-    EVT_TREE_SEL_CHANGED(ID_PROBROWSER, GUIController::OnPROBROWSERSelChanged)
-    EVT_TREE_ITEM_EXPANDED(ID_PROBROWSER, GUIController::OnPROBROWSERExpChanged)
-    EVT_TREE_ITEM_COLLAPSED(ID_PROBROWSER, GUIController::OnPROBROWSERExpChanged)
-    EVT_TREE_BEGIN_LABEL_EDIT(ID_PROBROWSER, GUIController::OnPROBROWSERLabelEdit)
-    EVT_TREE_END_LABEL_EDIT(ID_PROBROWSER, GUIController::OnPROBROWSERLabelEdit)
-    EVT_TREE_ITEM_RIGHT_CLICK(ID_PROBROWSER, GUIController::OnPROBROWSERItemRightClick)
-    EVT_TREE_SEL_CHANGED(ID_PCARRANGER, GUIController::OnPCARRANGERSelChanged)
-    EVT_TREE_BEGIN_LABEL_EDIT(ID_PCARRANGER, GUIController::OnPCARRANGERLabelEdit)
-    EVT_TREE_END_LABEL_EDIT(ID_PCARRANGER, GUIController::OnPCARRANGERLabelEdit)
-    EVT_TREE_ITEM_RIGHT_CLICK(ID_PCARRANGER, GUIController::OnPCARRANGERItemRightClick)
-    EVT_UPDATE_UI(ID_PROGRAMGRID, GUIController::OnPROGRAMGRIDUpdate)
-wxEND_EVENT_TABLE()
+wxBEGIN_EVENT_TABLE(GUIController, wxEvtHandler) EVT_CLOSE(GUIController::OnCloseWindow) EVT_SIZE(
+    GUIController::OnSize) EVT_IDLE(GUIController::OnIdle) EVT_TIMER(ID_LEDS_TIMER,
+                                                                     GUIController::
+                                                                         OnLEDsTimer) EVT_MENU(wxID_EXIT,
+                                                                                               GUIController::
+                                                                                                   OnMENUEXITClick)
+    EVT_MENU(ID_MENUCANCEL, GUIController::OnMENUCANCELClick) EVT_MENU(
+        wxID_ABOUT,
+        GUIController::OnMENUABOUTClick) EVT_MENU(ID_MENUCREATE,
+                                                  GUIController::OnMENUCREATEClick) EVT_MENU(ID_LOADBUTTON,
+                                                                                             GUIController::
+                                                                                                 OnLOADBUTTONClick)
+        EVT_MENU(ID_SAVEBUTTON, GUIController::OnSAVEBUTTONClick) EVT_MENU(
+            ID_MENUGUIMANUAL,
+            GUIController::OnMENUGUIMANUALClick) EVT_MENU(ID_MENUPROMANUAL,
+                                                          GUIController::
+                                                              OnMENUPROMANUALClick) EVT_MENU(ID_MENUVISIT,
+                                                                                             GUIController::
+                                                                                                 OnMENUVISITClick)
+            EVT_MENU(ID_MENUUPDATES, GUIController::OnMENUUPDATESClick) EVT_MENU(ID_TOOLNEWPROGRAM, GUIController::OnTOOLNEWPROGRAMClick) EVT_MENU(
+                ID_TOOLSAVEAS,
+                GUIController::OnTOOLSAVEASClick) EVT_MENU(ID_TOOLEDITCUSTOMGROUP,
+                                                           GUIController::OnTOOLEDITCUSTOMGROUPClick)
+                EVT_MENU(ID_DEFAULTGROUP1RESET, GUIController::OnDEFAULTGROUP1RESETClick) EVT_MENU(ID_TOOLPROTECT, GUIController::OnTOOLPROTECTClick) EVT_MENU(
+                    wxID_CUT,
+                    GUIController::OnTOOLCUTClick) EVT_MENU(wxID_COPY, GUIController::OnTOOLCOPYClick)
+                    EVT_MENU(wxID_PASTE, GUIController::OnTOOLPASTEClick) EVT_MENU(wxID_DELETE, GUIController::OnTOOLDELETEClick) EVT_MENU(
+                        ID_TOOLPLAY,
+                        GUIController::OnTOOLPLAYClick) EVT_MENU(ID_TOOLLOOP, GUIController::OnTOOLLOOPClick)
+                        EVT_MENU(wxID_REFRESH, GUIController::OnTOOLREFRESHClick) EVT_MENU(
+                            wxID_HELP_CONTEXT,
+                            GUIController::
+                                OnTOOLHELPClick) EVT_MENU(ID_PLAYLISTMENUIMPORT,
+                                                          GUIController::
+                                                              OnPLAYLISTMENUIMPORTClick)
+                            EVT_MENU(ID_PLAYLISTMENUCREATE, GUIController::OnPLAYLISTMENUCREATEClick) EVT_MENU(
+                                ID_PLAYLISTMENUDELETE,
+                                GUIController::
+                                    OnPLAYLISTMENUDELETEClick) EVT_MENU(ID_PLAYLISTMENURENAME, GUIController::OnPLAYLISTMENURENAMEClick)
+                                EVT_MENU(ID_PROGRAMMENUIMPORT, GUIController::OnPROGRAMMENUIMPORTClick) EVT_MENU(
+                                    ID_PROGRAMMENUDUPLICATE,
+                                    GUIController::
+                                        OnPROGRAMMENUDUPLICATEClick) EVT_MENU(ID_PROGRAMMENURENUMBER,
+                                                                              GUIController::
+                                                                                  OnPROGRAMMENURENUMBERClick)
+                                    EVT_MENU(ID_PROGRAMMENUPROTECT, GUIController::OnPROGRAMMENUPROTECTClick) EVT_MENU(
+                                        ID_PROGRAMMENUDELETE,
+                                        GUIController::
+                                            OnPROGRAMMENUDELETEClick) EVT_MENU(ID_SAMPLEMENUIMPORT, GUIController::OnSAMPLEMENUIMPORTClick)
+                                        EVT_MENU(ID_SAMPLEMENUAUTOPLAY, GUIController::OnSAMPLEMENUAUTOPLAYClick) EVT_MENU_RANGE(
+                                            ID_SAMPLEMENULOOPMODECYCLIC, ID_SAMPLEMENULOOPMODEONESHOT,
+                                            GUIController::OnSAMPLEMENULOOPMODEClick) EVT_MENU_RANGE(ID_SAMPLEMENUVOLUMEPLUS6,
+                                                                                                     ID_SAMPLEMENUVOLUMEMINUS15,
+                                                                                                     GUIController::
+                                                                                                         OnSAMPLEMENUVOLUMEClick)
+                                            EVT_MENU(ID_SAMPLEMENUDELETE, GUIController::OnSAMPLEMENUDELETEClick) EVT_MENU(
+                                                ID_SAMPLEMENURENAME,
+                                                GUIController::
+                                                    OnSAMPLEMENURENAMEClick) EVT_MENU(ID_DIRMENUDELETE, GUIController::OnDIRMENUDELETEClick)
+                                                EVT_MENU(ID_DIRMENURENAME, GUIController::OnDIRMENURENAMEClick) EVT_BUTTON(
+                                                    ID_LOADBUTTON,
+                                                    GUIController::
+                                                        OnLOADBUTTONClick) EVT_BUTTON(ID_SAVEBUTTON, GUIController::OnSAVEBUTTONClick)
+                                                    EVT_RADIOBUTTON(ID_GROUPRADIO1, GUIController::OnGROUPRADIOSelected) EVT_RADIOBUTTON(
+                                                        ID_GROUPRADIO2,
+                                                        GUIController::
+                                                            OnGROUPRADIOSelected) EVT_RADIOBUTTON(ID_GROUPRADIO3,
+                                                                                                  GUIController::
+                                                                                                      OnGROUPRADIOSelected)
+                                                        EVT_SPIN(ID_PROGRAMNUMBERSPINNER, GUIController::OnPROGRAMNUMBERSPINNERUpdated) EVT_SPIN(
+                                                            ID_LOOPSPINNERA,
+                                                            GUIController::
+                                                                OnLOOPSPINNERUpdated) EVT_SPIN(ID_LOOPSPINNERB, GUIController::OnLOOPSPINNERUpdated)
+                                                            EVT_SPIN(ID_LOOPSPINNERC, GUIController::OnLOOPSPINNERUpdated) EVT_SPIN(
+                                                                ID_LOOPSPINNERD,
+                                                                GUIController::
+                                                                    OnLOOPSPINNERUpdated) EVT_SPIN(ID_LOOPSPINNERE, GUIController::OnLOOPSPINNERUpdated)
+                                                                EVT_SPIN(ID_LOOPSPINNERF, GUIController::OnLOOPSPINNERUpdated) EVT_GRID_CMD_RANGE_SELECTED(
+                                                                    ID_PROGRAMGRID,
+                                                                    GUIController::
+                                                                        OnPROGRAMGRIDRangeSelect) EVT_HELP(wxID_ANY, GUIController::OnHelp)
+                                                                    EVT_TOOL_ENTER(ID_TOOLBAR, GUIController::OnToolEnter) EVT_UPDATE_UI(
+                                                                        ID_TOOLEDITCUSTOMGROUP,
+                                                                        GUIController::
+                                                                            OnMENUUpdate) EVT_UPDATE_UI(ID_DEFAULTGROUP1RESET, GUIController::OnMENUUpdate)
+                                                                        EVT_UPDATE_UI(ID_TOOLPROTECT, GUIController::OnMENUUpdate) EVT_UPDATE_UI(
+                                                                            wxID_CUT,
+                                                                            GUIController::
+                                                                                OnMENUUpdate) EVT_UPDATE_UI(wxID_COPY, GUIController::OnMENUUpdate)
+                                                                            EVT_UPDATE_UI(wxID_PASTE, GUIController::OnMENUUpdate) EVT_UPDATE_UI(
+                                                                                wxID_DELETE,
+                                                                                GUIController::
+                                                                                    OnMENUUpdate) EVT_UPDATE_UI(ID_TOOLPLAY, GUIController::OnMENUUpdate)
+                                                                                EVT_UPDATE_UI(ID_TOOLLOOP, GUIController::OnMENUUpdate) EVT_UPDATE_UI(
+                                                                                    wxID_REFRESH,
+                                                                                    GUIController::
+                                                                                        OnMENUUpdate) EVT_TREE_SEL_CHANGED(ID_PROBROWSER, GUIController::OnPROBROWSERSelChanged)
+                                                                                    EVT_TREE_ITEM_EXPANDED(
+                                                                                        ID_PROBROWSER,
+                                                                                        GUIController::
+                                                                                            OnPROBROWSERExpChanged)
+                                                                                        EVT_TREE_ITEM_COLLAPSED(
+                                                                                            ID_PROBROWSER,
+                                                                                            GUIController::
+                                                                                                OnPROBROWSERExpChanged)
+                                                                                            EVT_TREE_BEGIN_LABEL_EDIT(
+                                                                                                ID_PROBROWSER,
+                                                                                                GUIController::
+                                                                                                    OnPROBROWSERLabelEdit)
+                                                                                                EVT_TREE_END_LABEL_EDIT(
+                                                                                                    ID_PROBROWSER,
+                                                                                                    GUIController::
+                                                                                                        OnPROBROWSERLabelEdit)
+                                                                                                    EVT_TREE_ITEM_RIGHT_CLICK(
+                                                                                                        ID_PROBROWSER,
+                                                                                                        GUIController::
+                                                                                                            OnPROBROWSERItemRightClick)
+                                                                                                        EVT_TREE_SEL_CHANGED(
+                                                                                                            ID_PCARRANGER,
+                                                                                                            GUIController::
+                                                                                                                OnPCARRANGERSelChanged)
+                                                                                                            EVT_TREE_BEGIN_LABEL_EDIT(
+                                                                                                                ID_PCARRANGER,
+                                                                                                                GUIController::
+                                                                                                                    OnPCARRANGERLabelEdit)
+                                                                                                                EVT_TREE_END_LABEL_EDIT(
+                                                                                                                    ID_PCARRANGER,
+                                                                                                                    GUIController::
+                                                                                                                        OnPCARRANGERLabelEdit)
+                                                                                                                    EVT_TREE_ITEM_RIGHT_CLICK(
+                                                                                                                        ID_PCARRANGER,
+                                                                                                                        GUIController::
+                                                                                                                            OnPCARRANGERItemRightClick)
+                                                                                                                        EVT_UPDATE_UI(
+                                                                                                                            ID_PROGRAMGRID,
+                                                                                                                            GUIController::
+                                                                                                                                OnPROGRAMGRIDUpdate)
+                                                                                                                            wxEND_EVENT_TABLE()
 
-GUIController::GUIController(MainFrame* frame)
+                                                                                                                                GUIController::
+                                                                                                                                    GUIController(
+                                                                                                                                        MainFrame*
+                                                                                                                                            frame)
     : m_frame(frame), m_ledsTimer(this, ID_LEDS_TIMER), m_sound(std::make_unique<SdlLoopPlayer>())
 {
     if (!wxFileSystem::HasHandlerForPath(wxT("http://localhost/"))) {
@@ -303,12 +362,13 @@ void GUIController::ShowSplash()
     if (!image.LoadFile(ResourceDir::Path(wxT("splash"), wxT("splash.jpg")), wxBITMAP_TYPE_JPEG)) {
         return;
     }
-    m_splash = new wxSplashScreen(wxBitmap(image), wxSPLASH_CENTRE_ON_SCREEN | wxSPLASH_NO_TIMEOUT, 0, nullptr,
-        wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSIMPLE_BORDER | wxFRAME_NO_TASKBAR | wxSTAY_ON_TOP);
+    m_splash =
+        new wxSplashScreen(wxBitmap(image), wxSPLASH_CENTRE_ON_SCREEN | wxSPLASH_NO_TIMEOUT, 0, nullptr, wxID_ANY,
+                           wxDefaultPosition, wxDefaultSize, wxSIMPLE_BORDER | wxFRAME_NO_TASKBAR | wxSTAY_ON_TOP);
     const wxString text = wxString::Format(_("VTPro Arranger utility\nfor %s, version %s\nby ZantSound, 2008"),
-        PLATFORM, VTProUtils::Version2String(GUI_VERSION, 0));
-    auto* label = new TransparentStaticText(
-        m_splash->GetSplashWindow(), wxID_STATIC, text, wxPoint(8, 90), wxDefaultSize, 0, wxT("staticText"));
+                                           PLATFORM, VTProUtils::Version2String(GUI_VERSION, 0));
+    auto* label = new TransparentStaticText(m_splash->GetSplashWindow(), wxID_STATIC, text, wxPoint(8, 90),
+                                            wxDefaultSize, 0, wxT("staticText"));
     label->SetForegroundColour(wxColour(0, 0, 0));
     label->SetBackgroundColour(wxColour(255, 255, 255));
     label->SetFont(wxFont(11, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false, wxEmptyString));
@@ -434,16 +494,16 @@ void GUIController::InitOutlets()
 
     GroupSetupPane* g = m_clientPane->m_groupSetupPane;
     m_groupSetupPane = g;
-    const std::initializer_list<wxStaticText*> beats = {
-        g->m_BeatsTextA, g->m_BeatsTextB, g->m_BeatsTextC, g->m_BeatsTextD, g->m_BeatsTextE, g->m_BeatsTextF};
-    const std::initializer_list<wxStaticBitmap*> pads = {
-        g->m_LoopPadA, g->m_LoopPadB, g->m_LoopPadC, g->m_LoopPadD, g->m_LoopPadE, g->m_LoopPadF};
-    const std::initializer_list<wxStaticBitmap*> leds = {
-        g->m_LoopLEDA, g->m_LoopLEDB, g->m_LoopLEDC, g->m_LoopLEDD, g->m_LoopLEDE, g->m_LoopLEDF};
-    const std::initializer_list<wxStaticBitmap*> invalid = {g->m_LoopInvalidA, g->m_LoopInvalidB,
-        g->m_LoopInvalidC, g->m_LoopInvalidD, g->m_LoopInvalidE, g->m_LoopInvalidF};
-    const std::initializer_list<wxSpinButton*> spinners = {g->m_LoopSpinnerA, g->m_LoopSpinnerB,
-        g->m_LoopSpinnerC, g->m_LoopSpinnerD, g->m_LoopSpinnerE, g->m_LoopSpinnerF};
+    const std::initializer_list<wxStaticText*> beats = {g->m_BeatsTextA, g->m_BeatsTextB, g->m_BeatsTextC,
+                                                        g->m_BeatsTextD, g->m_BeatsTextE, g->m_BeatsTextF};
+    const std::initializer_list<wxStaticBitmap*> pads = {g->m_LoopPadA, g->m_LoopPadB, g->m_LoopPadC,
+                                                         g->m_LoopPadD, g->m_LoopPadE, g->m_LoopPadF};
+    const std::initializer_list<wxStaticBitmap*> leds = {g->m_LoopLEDA, g->m_LoopLEDB, g->m_LoopLEDC,
+                                                         g->m_LoopLEDD, g->m_LoopLEDE, g->m_LoopLEDF};
+    const std::initializer_list<wxStaticBitmap*> invalid = {g->m_LoopInvalidA, g->m_LoopInvalidB, g->m_LoopInvalidC,
+                                                            g->m_LoopInvalidD, g->m_LoopInvalidE, g->m_LoopInvalidF};
+    const std::initializer_list<wxSpinButton*> spinners = {g->m_LoopSpinnerA, g->m_LoopSpinnerB, g->m_LoopSpinnerC,
+                                                           g->m_LoopSpinnerD, g->m_LoopSpinnerE, g->m_LoopSpinnerF};
     std::copy(beats.begin(), beats.end(), m_BeatsText);
     std::copy(pads.begin(), pads.end(), m_LoopPad);
     std::copy(leds.begin(), leds.end(), m_LoopLED);
@@ -477,8 +537,9 @@ void GUIController::InitColoursAndFonts()
         m_preferences->ReadColour(PreferenceKeys::FOREGROUND_COLOUR, PreferenceKeys::FOREGROUND_COLOUR_DEFAULT);
     // All three radios: GTK paints a radio's own background, and two light
     // boxes on the dark pane look broken.
-    for (wxWindow* window : std::initializer_list<wxWindow*>{m_proBrowserPane, m_pcPanel, m_groupSetupPane,
-             m_GroupRadio[0], m_GroupRadio[1], m_GroupRadio[2], m_programPanel, m_clientPane}) {
+    for (wxWindow* window :
+         std::initializer_list<wxWindow*>{m_proBrowserPane, m_pcPanel, m_groupSetupPane, m_GroupRadio[0],
+                                          m_GroupRadio[1], m_GroupRadio[2], m_programPanel, m_clientPane}) {
         window->SetBackgroundColour(background);
     }
     std::vector<wxStaticText*> texts;
@@ -703,8 +764,8 @@ void GUIController::OnSize(wxSizeEvent& event)
     if (m_firstSize && event.GetId() == ID_MAINFRAME) {
         m_firstSize = false;
         wxRect bounds;
-        if (ControllerRules::ClampFrame(
-                m_preferences->ReadRect(PreferenceKeys::FRAME_BOUNDS), wxGetDisplaySize(), bounds)) {
+        if (ControllerRules::ClampFrame(m_preferences->ReadRect(PreferenceKeys::FRAME_BOUNDS), wxGetDisplaySize(),
+                                        bounds)) {
             m_frame->SetSize(bounds);
         } else {
             m_frame->Centre(wxBOTH);
@@ -891,14 +952,14 @@ void GUIController::CheckConnected()
         return;
     }
     switch (m_connectionPoll.Answer(m_usbHandler->CheckConnected())) {
-    case ConnectionPoll::LOST:
-        Cancel();
-        break;
-    case ConnectionPoll::FOUND:
-        SetMode(m_mode, true);
-        break;
-    case ConnectionPoll::NONE:
-        break;
+        case ConnectionPoll::LOST:
+            Cancel();
+            break;
+        case ConnectionPoll::FOUND:
+            SetMode(m_mode, true);
+            break;
+        case ConnectionPoll::NONE:
+            break;
     }
 }
 
@@ -928,7 +989,7 @@ void ShowBitmap(wxStaticBitmap* target, const wxBitmap& bitmap)
     }
 }
 
-} // namespace
+}  // namespace
 
 void GUIController::UpdateLoopLEDs()
 {
@@ -1055,8 +1116,8 @@ wxString GUIController::AboutPageText() const
 void GUIController::OnMENUABOUTClick(wxCommandEvent&)
 {
     const wxString page = AboutPageText();
-    AboutDialog dialog(m_frame, ID_ABOUTDIALOG, _("About Vortel Pro Arranger"), wxDefaultPosition,
-        wxSize(400, 350), wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX);
+    AboutDialog dialog(m_frame, ID_ABOUTDIALOG, _("About Vortel Pro Arranger"), wxDefaultPosition, wxSize(400, 350),
+                       wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX);
     dialog.m_html->LoadPage(ResourceDir::Path(wxT("about"), wxT("about.html")));
     dialog.m_html->SetPage(page);
     dialog.ShowModal();
@@ -1095,8 +1156,8 @@ void GUIController::OnPROGRAMGRIDUpdate(wxUpdateUIEvent& event)
         return;
     }
     const wxRect last = m_programGrid->CellToRect(0, cols - 1);
-    const int spare = m_programGrid->GetClientSize().x - cols -
-        (last.GetLeft() + m_programGrid->GetRowLabelSize() + last.GetWidth());
+    const int spare =
+        m_programGrid->GetClientSize().x - cols - (last.GetLeft() + m_programGrid->GetRowLabelSize() + last.GetWidth());
     if (spare <= 0) {
         return;
     }
@@ -1126,26 +1187,26 @@ void GUIController::OnTOOLLOOPClick(wxCommandEvent& event)
 void GUIController::HandleUSBResult(USBThread& job)
 {
     switch (job.m_jobId) {
-    case ID_USB_GET_PROGRAM_LIST:
-        OnUSBGetProgramList(job);
-        break;
-    case ID_USB_GET_SOFTWARE_VERSION:
-        OnUSBGetSoftwareVersion(job);
-        break;
-    case ID_USB_GET_PROGRAM_PROTECT:
-        OnUSBGetProgramProtect(job);
-        break;
-    case ID_USB_GET_CUSTOM_LOOP_GROUP:
-        OnUSBGetCustomLoopGroup(job);
-        break;
-    case ID_USB_GET_FLASH_USAGE:
-        OnUSBGetFlashUsage(job);
-        break;
-    default:
-        if (!m_jobResults->Handle(job)) {
-            NotAvailableYet();
-        }
-        break;
+        case ID_USB_GET_PROGRAM_LIST:
+            OnUSBGetProgramList(job);
+            break;
+        case ID_USB_GET_SOFTWARE_VERSION:
+            OnUSBGetSoftwareVersion(job);
+            break;
+        case ID_USB_GET_PROGRAM_PROTECT:
+            OnUSBGetProgramProtect(job);
+            break;
+        case ID_USB_GET_CUSTOM_LOOP_GROUP:
+            OnUSBGetCustomLoopGroup(job);
+            break;
+        case ID_USB_GET_FLASH_USAGE:
+            OnUSBGetFlashUsage(job);
+            break;
+        default:
+            if (!m_jobResults->Handle(job)) {
+                NotAvailableYet();
+            }
+            break;
     }
 }
 
@@ -1169,7 +1230,7 @@ void GUIController::OnUSBGetProgramList(USBThread& job)
     int programs = 0;
     for (int i = 0; i < 99; ++i) {
         expanded[i] = m_preferences->ReadIntArray(PreferenceKeys::EXPANDED_PROGRAMS_HW, i,
-                          PreferenceKeys::EXPANDED_PROGRAMS_HW_DEFAULT) != 0;
+                                                  PreferenceKeys::EXPANDED_PROGRAMS_HW_DEFAULT) != 0;
         if (!list.m_programs[i].IsProgramEmpty()) {
             ++programs;
         }

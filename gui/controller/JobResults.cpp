@@ -25,35 +25,35 @@ namespace {
 
 constexpr int ALL_LOOPS = 63;
 
-} // namespace
+}  // namespace
 
 JobResults::JobResults(GUIController& controller) : m_c(controller) {}
 
 bool JobResults::Handle(USBThread& job)
 {
     switch (job.m_jobId) {
-    case ID_USB_GET_PROGRAM_ATOM:
-        OnGetProgram(job);
-        return true;
-    case ID_USB_SEND_PROGRAM_ATOM:
-        OnSendProgram(job);
-        return true;
-    case ID_USB_SET_SAMPLE_INFO:
-        OnSetSampleInfo(job);
-        return true;
-    case ID_USB_ERASE_ALL_PROGRAMS:
-    case ID_USB_ERASE_PROGRAM:
-    case ID_USB_ERASE_SAMPLE:
-        OnRefreshAfter(job);
-        return true;
-    case ID_USB_SET_CUSTOM_LOOP_GROUP:
-        OnSetCustomLoopGroup(job);
-        return true;
-    case ID_USB_PROTECT_PROGRAM:
-        OnProtectProgram(job);
-        return true;
-    default:
-        return false;
+        case ID_USB_GET_PROGRAM_ATOM:
+            OnGetProgram(job);
+            return true;
+        case ID_USB_SEND_PROGRAM_ATOM:
+            OnSendProgram(job);
+            return true;
+        case ID_USB_SET_SAMPLE_INFO:
+            OnSetSampleInfo(job);
+            return true;
+        case ID_USB_ERASE_ALL_PROGRAMS:
+        case ID_USB_ERASE_PROGRAM:
+        case ID_USB_ERASE_SAMPLE:
+            OnRefreshAfter(job);
+            return true;
+        case ID_USB_SET_CUSTOM_LOOP_GROUP:
+            OnSetCustomLoopGroup(job);
+            return true;
+        case ID_USB_PROTECT_PROGRAM:
+            OnProtectProgram(job);
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -130,9 +130,8 @@ void JobResults::OnSendProgram(USBThread& thread)
     const bool sent = job.m_result;
     if (sent) {
         if (job.m_mask == ALL_LOOPS) {
-            job.m_result = job.m_sourceXmlPath.empty() ?
-                VTProUtils::ExportProgramXML(job.m_programCopy, job.m_xmlPath) :
-                wxCopyFile(job.m_sourceXmlPath, job.m_xmlPath, true);
+            job.m_result = job.m_sourceXmlPath.empty() ? VTProUtils::ExportProgramXML(job.m_programCopy, job.m_xmlPath)
+                                                       : wxCopyFile(job.m_sourceXmlPath, job.m_xmlPath, true);
         }
         if (job.m_result) {
             job.m_result = VTProUtils::ExportSampleWAVs(job.m_programCopy, job.m_cacheWAVPaths, job.m_mask, true);

@@ -18,11 +18,11 @@
 
 namespace {
 
-const int SPINNER_IDS[6] = {
-    ID_LOOPSPINNERA, ID_LOOPSPINNERB, ID_LOOPSPINNERC, ID_LOOPSPINNERD, ID_LOOPSPINNERE, ID_LOOPSPINNERF};
+const int SPINNER_IDS[6] = {ID_LOOPSPINNERA, ID_LOOPSPINNERB, ID_LOOPSPINNERC,
+                            ID_LOOPSPINNERD, ID_LOOPSPINNERE, ID_LOOPSPINNERF};
 constexpr int MAX_SPINNER = 7;
 
-} // namespace
+}  // namespace
 
 LoopGroupEditor::LoopGroupEditor(GUIController& controller) : m_c(controller) {}
 
@@ -75,7 +75,7 @@ void LoopGroupEditor::ShowBPMInfo(const wxString& path, int* mask)
 bool LoopGroupEditor::ConfirmClear(const wxString& title)
 {
     return m_c.m_gridTable->IsProgramEmpty() ||
-        m_c.Confirm(title, wxNO_DEFAULT, _("This will clear the program you are editing\nAre you sure?"));
+           m_c.Confirm(title, wxNO_DEFAULT, _("This will clear the program you are editing\nAre you sure?"));
 }
 
 void LoopGroupEditor::ApplySpinnerLengths()

@@ -22,7 +22,7 @@ namespace {
 constexpr int ALL_LOOPS = 63;
 constexpr int LAST_PROGRAM = 98;
 
-} // namespace
+}  // namespace
 
 ProgramSaver::ProgramSaver(GUIController& controller) : m_c(controller) {}
 
@@ -69,9 +69,8 @@ bool ProgramSaver::SendProgram()
 {
     ProgramGridTable& program = *m_c.m_gridTable;
     const int number = program.m_nProgramNumber;
-    if (m_c.FlashTreeHolds(number) &&
-        !m_c.Confirm(_("Confirm Overwrite Program"), 0,
-            wxString::Format(_("OK to overwrite Program %d"), number + 1))) {
+    if (m_c.FlashTreeHolds(number) && !m_c.Confirm(_("Confirm Overwrite Program"), 0,
+                                                   wxString::Format(_("OK to overwrite Program %d"), number + 1))) {
         return false;
     }
     m_c.SetMode(ControllerRules::MODE_STANDBY, true);
@@ -81,8 +80,8 @@ bool ProgramSaver::SendProgram()
     m_c.GetTempPaths(wavs, &program, ProTreeUtils::UNIT_PLAYLIST);
     const bool protect = m_c.m_toolBar != nullptr && m_c.m_toolBar->GetToolState(ID_TOOLPROTECT);
     // The job sends a copy of the program's sample block.
-    m_c.m_usbHandler->Add(new USBSendProgramAtomThread(
-        program, m_c.GetTempPathW(&program).GetXMLPath(), wavs, true, ALL_LOOPS, protect));
+    m_c.m_usbHandler->Add(
+        new USBSendProgramAtomThread(program, m_c.GetTempPathW(&program).GetXMLPath(), wavs, true, ALL_LOOPS, protect));
     return true;
 }
 

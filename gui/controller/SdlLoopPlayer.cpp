@@ -29,8 +29,7 @@ using SndFilePtr = std::unique_ptr<SNDFILE, SndFileCloser>;
 bool IsWAVContainer(int format)
 {
     const int container = format & SF_FORMAT_TYPEMASK;
-    return container == SF_FORMAT_WAV || container == SF_FORMAT_WAVEX ||
-           container == SF_FORMAT_RF64;
+    return container == SF_FORMAT_WAV || container == SF_FORMAT_WAVEX || container == SF_FORMAT_RF64;
 }
 
 wxString SdlError()
@@ -42,8 +41,7 @@ enum class ReadResult { Read, Failed, TooLong };
 
 // Reads every frame as interleaved float samples. The buffer grows with what
 // the file really holds, not with the length its header claims.
-ReadResult ReadSamples(SNDFILE* file, int channels, std::size_t maxSamples,
-                       std::vector<float>& samples)
+ReadResult ReadSamples(SNDFILE* file, int channels, std::size_t maxSamples, std::vector<float>& samples)
 {
     std::vector<float> step(static_cast<std::size_t>(FRAMES_PER_STEP * channels));
     sf_count_t frames = 0;
@@ -176,23 +174,21 @@ bool SdlLoopPlayer::Load(const wxString& wavPath, std::vector<float>& samples)
         return Fail(wxString::Format(_("%s is not a WAV file"), wavPath));
     SDL_AudioCVT cvt;
     if (info.channels < 1 || info.channels > MAX_CHANNELS || info.samplerate <= 0 ||
-        SDL_BuildAudioCVT(&cvt, AUDIO_F32SYS, static_cast<Uint8>(info.channels),
-                          info.samplerate, AUDIO_F32SYS, CHANNELS, RATE) < 0) {
-        return Fail(wxString::Format(_("The sound file %s has a format that cannot be played"),
-                                     wavPath));
+        SDL_BuildAudioCVT(&cvt, AUDIO_F32SYS, static_cast<Uint8>(info.channels), info.samplerate, AUDIO_F32SYS,
+                          CHANNELS, RATE) < 0) {
+        return Fail(wxString::Format(_("The sound file %s has a format that cannot be played"), wavPath));
     }
     // SDL converts in place in a buffer of len_mult times the input, all
     // sized in int.
-    const std::size_t maxSamples =
-        static_cast<std::size_t>(INT_MAX / cvt.len_mult) / sizeof(float);
+    const std::size_t maxSamples = static_cast<std::size_t>(INT_MAX / cvt.len_mult) / sizeof(float);
     switch (ReadSamples(file.get(), info.channels, maxSamples, samples)) {
-    case ReadResult::Failed:
-        return Fail(wxString::Format(_("Cannot read the sound file %s: %s"), wavPath,
-                                     wxString::FromUTF8(sf_strerror(file.get()))));
-    case ReadResult::TooLong:
-        return Fail(wxString::Format(_("The sound file %s is too long to play"), wavPath));
-    case ReadResult::Read:
-        break;
+        case ReadResult::Failed:
+            return Fail(wxString::Format(_("Cannot read the sound file %s: %s"), wavPath,
+                                         wxString::FromUTF8(sf_strerror(file.get()))));
+        case ReadResult::TooLong:
+            return Fail(wxString::Format(_("The sound file %s is too long to play"), wavPath));
+        case ReadResult::Read:
+            break;
     }
     if (cvt.needed && !samples.empty()) {
         const std::size_t bytes = samples.size() * sizeof(float);
@@ -200,8 +196,7 @@ bool SdlLoopPlayer::Load(const wxString& wavPath, std::vector<float>& samples)
         cvt.buf = reinterpret_cast<Uint8*>(samples.data());
         cvt.len = static_cast<int>(bytes);
         if (SDL_ConvertAudio(&cvt) != 0) {
-            return Fail(wxString::Format(_("The sound file %s cannot be converted: %s"),
-                                         wavPath, SdlError()));
+            return Fail(wxString::Format(_("The sound file %s cannot be converted: %s"), wavPath, SdlError()));
         }
         samples.resize(static_cast<std::size_t>(cvt.len_cvt) / sizeof(float));
         samples.shrink_to_fit();

@@ -18,7 +18,7 @@ void RemoveIfThere(const wxString& path)
     }
 }
 
-} // namespace
+}  // namespace
 
 USBGetProgramAtomThread::USBGetProgramAtomThread(const CProgramFile& program, const wxString& xmlPath,
                                                  const wxArrayString& cacheWAVPaths, bool load, int mask, int playLoop)

@@ -17,9 +17,9 @@ constexpr int EDITGROUP = R::MODE_EDITCUSTOMGROUP;
 // grid editing, number spinner, LOAD, SAVE.
 std::string Row(const R::EnableRow& r)
 {
-    const bool cells[] = {r.newProgram, r.saveAs, r.customGroup, r.protect, r.cutCopyPaste, r.deleteTool,
-        r.refresh, r.groupRadio1, r.groupRadios23, r.flashTree, r.fileBrowser, r.arranger, r.grid,
-        r.gridEditing, r.numberSpinner, r.loadButton, r.saveButton};
+    const bool cells[] = {r.newProgram, r.saveAs,      r.customGroup,   r.protect,    r.cutCopyPaste, r.deleteTool,
+                          r.refresh,    r.groupRadio1, r.groupRadios23, r.flashTree,  r.fileBrowser,  r.arranger,
+                          r.grid,       r.gridEditing, r.numberSpinner, r.loadButton, r.saveButton};
     std::string text;
     for (bool on : cells) {
         text += on ? '1' : '0';
@@ -35,12 +35,9 @@ TEST(ControllerRulesTest, EnableMatrix)
         const char* row;
     };
     const Case cases[] = {
-        {STANDBY, true, "11110111111111011"},
-        {STANDBY, false, "11000111101111010"},
-        {PRIMESAVE, true, "00010000011110111"},
-        {PRIMESAVE, false, "00010000011110111"},
-        {EDITGROUP, true, "00100001011100111"},
-        {EDITGROUP, false, "00100001011100111"},
+        {STANDBY, true, "11110111111111011"},   {STANDBY, false, "11000111101111010"},
+        {PRIMESAVE, true, "00010000011110111"}, {PRIMESAVE, false, "00010000011110111"},
+        {EDITGROUP, true, "00100001011100111"}, {EDITGROUP, false, "00100001011100111"},
     };
     for (const Case& c : cases) {
         R::EnableRow row;
@@ -64,7 +61,7 @@ TEST(ControllerRulesTest, StatusText)
         {{R::MODE_UPDATING, BUSY_NONE, true, true, 0, false}, ""},
         {{R::MODE_CLOSING, BUSY_NONE, true, true, 0, false}, ""},
         {{EDITGROUP, BUSY_SAVE, true, true, 3, true},
-            "Click SAVE to set default custom loop group beats, ESC to cancel"},
+         "Click SAVE to set default custom loop group beats, ESC to cancel"},
         {{PRIMESAVE, BUSY_NONE, true, true, 4, true}, "Click SAVE to overwrite program 5, ESC to cancel"},
         {{PRIMESAVE, BUSY_NONE, true, true, 4, false}, "Click SAVE to create new program 5, ESC to cancel"},
         {{PRIMESAVE, BUSY_SAVE, true, false, 4, true}, "Saving program to device via USB"},
@@ -172,12 +169,8 @@ TEST(ControllerRulesTest, ConnectionPollReportsEdgesOnly)
         bool connected;
         ConnectionPoll::Edge edge;
     } answers[] = {
-        {false, ConnectionPoll::NONE},
-        {true, ConnectionPoll::FOUND},
-        {true, ConnectionPoll::NONE},
-        {false, ConnectionPoll::LOST},
-        {false, ConnectionPoll::NONE},
-        {true, ConnectionPoll::FOUND},
+        {false, ConnectionPoll::NONE}, {true, ConnectionPoll::FOUND}, {true, ConnectionPoll::NONE},
+        {false, ConnectionPoll::LOST}, {false, ConnectionPoll::NONE}, {true, ConnectionPoll::FOUND},
     };
     for (const auto& a : answers) {
         EXPECT_EQ(poll.Answer(a.connected), a.edge);
@@ -203,8 +196,7 @@ TEST(ControllerRulesTest, FrameSizeClamp)
         wxRect bounds;
         EXPECT_EQ(R::ClampFrame(c.stored, display, bounds), c.placed);
         if (c.placed) {
-            EXPECT_EQ(bounds, c.bounds) << bounds.x << "," << bounds.y << " " << bounds.width << "x"
-                                        << bounds.height;
+            EXPECT_EQ(bounds, c.bounds) << bounds.x << "," << bounds.y << " " << bounds.width << "x" << bounds.height;
         }
     }
 }
@@ -219,4 +211,4 @@ TEST(ControllerRulesTest, UpdatePromptOnlyForVersions1To101)
     }
 }
 
-} // namespace
+}  // namespace

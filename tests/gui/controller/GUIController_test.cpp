@@ -76,7 +76,7 @@ bool SamePicture(const wxBitmap& a, const wxBitmap& b)
     const wxImage x = a.ConvertToImage();
     const wxImage y = b.ConvertToImage();
     return x.GetSize() == y.GetSize() &&
-        std::memcmp(x.GetData(), y.GetData(), size_t(x.GetWidth()) * x.GetHeight() * 3) == 0;
+           std::memcmp(x.GetData(), y.GetData(), size_t(x.GetWidth()) * x.GetHeight() * 3) == 0;
 }
 
 wxString ReadAppLog()
@@ -149,7 +149,7 @@ TEST(GUIControllerTest, StartsAgainstTheEmulatedUnitAndClosesCleanly)
     ASSERT_TRUE(window.WaitFor(
         [&] {
             return c.m_unitVersion >= 0 && c.m_usbHandler->IsIdle() && c.m_usbHandler->GetCurrent() == nullptr &&
-                ChildLabels(c.m_proBrowser, FirstChild(c.m_proBrowser, c.m_proBrowser->GetRootItem())).size() == 3;
+                   ChildLabels(c.m_proBrowser, FirstChild(c.m_proBrowser, c.m_proBrowser->GetRootItem())).size() == 3;
         },
         "the unit's programs"));
     const wxTreeItemId unitPlaylist = FirstChild(c.m_proBrowser, c.m_proBrowser->GetRootItem());
@@ -212,7 +212,7 @@ TEST(GUIControllerTest, WithoutAUnitTriesToConnectAndFindsOneThatAppears)
 
     ScopedEmulatedUnit unit;
     ASSERT_TRUE(window.WaitFor([&] { return c.FlashTreeHasRoot() && c.m_usbHandler->IsConnected(); },
-        "the unit that appeared"));
+                               "the unit that appeared"));
     ASSERT_TRUE(window.WaitFor([&] { return window.Status() == "Ready: program empty"; }, "Ready"));
     ASSERT_TRUE(window.WaitFor([&] { return c.m_toolBar->GetToolEnabled(ID_TOOLPROTECT); }, "the tools"));
     EXPECT_TRUE(c.m_proBrowser->IsEnabled());
@@ -319,8 +319,8 @@ TEST(GUIControllerTest, AboutFillsEveryPlaceholder)
 
     c.m_unitVersion = -1;
     wxString page = c.AboutPageText();
-    for (const char* placeholder : {"%GUI_PLATFORM%", "%GUI_VERSION%", "%USB_VERSION%", "%PRO_VERSION%",
-             "%PRO_SAMPLERATE%"}) {
+    for (const char* placeholder :
+         {"%GUI_PLATFORM%", "%GUI_VERSION%", "%USB_VERSION%", "%PRO_VERSION%", "%PRO_SAMPLERATE%"}) {
         EXPECT_FALSE(page.Contains(placeholder)) << placeholder;
     }
     EXPECT_TRUE(page.Contains("for Linux, version 2.00"));
@@ -364,7 +364,7 @@ TEST(GUIControllerTest, AboutFillsEveryPlaceholder)
     EXPECT_TRUE(window.Close());
 }
 
-} // namespace
+}  // namespace
 
 namespace {
 
@@ -392,7 +392,7 @@ TEST(GUIControllerTest, TheLogIsNotWrittenThroughALink)
     wxRemoveFile(elsewhere);
 }
 
-} // namespace
+}  // namespace
 
 namespace {
 
@@ -478,4 +478,4 @@ TEST(GUIControllerTest, CheckForUpdatesHoldsJobsBackThenReadsTheUnitAgain)
     EXPECT_TRUE(window.Close());
 }
 
-} // namespace
+}  // namespace

@@ -112,4 +112,4 @@ TEST_F(KeyboardTest, DeleteInALabelEditorEditsTheLabel)
     EventPump::RunPending();
 }
 
-} // namespace
+}  // namespace

@@ -57,13 +57,13 @@ void Seed()
 bool StartWithUnit(MainWindow& window)
 {
     GUIController& c = window.Controller();
-    return window.WaitForStandby() &&
-        window.WaitFor(
-            [&] {
-                return c.m_usbHandler->IsIdle() && c.m_usbHandler->GetCurrent() == nullptr && !c.IsBusy() &&
-                    c.FlashTreeHolds(2) && c.m_unitVersion >= 0;
-            },
-            "the unit's programs");
+    return window.WaitForStandby() && window.WaitFor(
+                                          [&] {
+                                              return c.m_usbHandler->IsIdle() &&
+                                                     c.m_usbHandler->GetCurrent() == nullptr && !c.IsBusy() &&
+                                                     c.FlashTreeHolds(2) && c.m_unitVersion >= 0;
+                                          },
+                                          "the unit's programs");
 }
 
 bool QueueDone(MainWindow& window)
@@ -385,10 +385,10 @@ TEST(LoadSaveTest, CustomLoopLengthsStayWithinTheirLimits)
     Command(window, wxEVT_MENU, ID_TOOLEDITCUSTOMGROUP, 1);
     ASSERT_TRUE(c.IsEditCustomGroupMode());
     const LimitCase cases[] = {
-        {{128, 32, 4, 1, 1, 1}, 2, 3, 4, 167},  // 171 would pass 168: undone
-        {{4, 8, 16, 16, 32, 64}, 0, 3, 8, 144},  // fits
-        {{64, 32, 32, 16, 16, 4}, 5, 3, 8, 168}, // exactly the limit fits
-        {{1, 1, 1, 1, 1, 1}, 0, 8, 128, 133},   // past the range: held at 128
+        {{128, 32, 4, 1, 1, 1}, 2, 3, 4, 167},    // 171 would pass 168: undone
+        {{4, 8, 16, 16, 32, 64}, 0, 3, 8, 144},   // fits
+        {{64, 32, 32, 16, 16, 4}, 5, 3, 8, 168},  // exactly the limit fits
+        {{1, 1, 1, 1, 1, 1}, 0, 8, 128, 133},     // past the range: held at 128
     };
     for (const LimitCase& k : cases) {
         c.UpdateLoopGroup(1, k.lengths);
@@ -495,4 +495,4 @@ TEST(LoadSaveTest, AUnitFailingMidSaveLeavesTheComposerAsItWas)
     EXPECT_TRUE(window.Close());
 }
 
-} // namespace
+}  // namespace

@@ -101,8 +101,7 @@ protected:
     // every sample differs: left f + 1, right -(f + 1), in 16-bit steps.
     std::string WriteRamp(const std::string& name, int frames = SHORT_FRAMES)
     {
-        return Write(name, frames, 2, 44100, SF_FORMAT_WAV | SF_FORMAT_PCM_16,
-                     [](int f, int c) { return Ramp(f, c); });
+        return Write(name, frames, 2, 44100, SF_FORMAT_WAV | SF_FORMAT_PCM_16, [](int f, int c) { return Ramp(f, c); });
     }
 
     static float Ramp(int frame, int channel)
@@ -125,8 +124,7 @@ protected:
     static std::vector<float> Heard(const std::string& raw)
     {
         std::ifstream in(raw, std::ios::binary);
-        const std::string bytes((std::istreambuf_iterator<char>(in)),
-                                std::istreambuf_iterator<char>());
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         std::vector<float> samples(bytes.size() / sizeof(float));
         std::memcpy(samples.data(), bytes.data(), samples.size() * sizeof(float));
         std::size_t first = 0;
@@ -188,20 +186,17 @@ TEST_F(SdlLoopPlayerTest, AFileThatCannotPlayLeavesTheCurrentSoundAndSaysWhy)
 {
     const std::string text = (m_dir / "notes.wav").string();
     std::ofstream(text) << "not a sound at all\n";
-    const std::string aiff = Write("loop.aiff", 100, 2, 44100, SF_FORMAT_AIFF | SF_FORMAT_PCM_16,
-                                   [](int, int) { return 0.5f; });
+    const std::string aiff =
+        Write("loop.aiff", 100, 2, 44100, SF_FORMAT_AIFF | SF_FORMAT_PCM_16, [](int, int) { return 0.5f; });
     const std::string tooManyChannels =
-        Write("wide.wav", 100, 12, 44100, SF_FORMAT_WAVEX | SF_FORMAT_PCM_16,
-              [](int, int) { return 0.5f; });
+        Write("wide.wav", 100, 12, 44100, SF_FORMAT_WAVEX | SF_FORMAT_PCM_16, [](int, int) { return 0.5f; });
     struct Case {
         std::string path;
         std::string error;
     };
     const Case cases[] = {
-        {"", "No sound file was given"},
-        {(m_dir / "missing.wav").string(), "does not exist"},
-        {text, "Cannot read the sound file"},
-        {aiff, "is not a WAV file"},
+        {"", "No sound file was given"},       {(m_dir / "missing.wav").string(), "does not exist"},
+        {text, "Cannot read the sound file"},  {aiff, "is not a WAV file"},
         {tooManyChannels, "cannot be played"},
     };
 
@@ -267,8 +262,8 @@ TEST_F(SdlLoopPlayerTest, OtherRatesAndChannelsAreConvertedToTheDevice)
 {
     const std::string raw = UseDiskDriver();
     // 0.1 s of mono 8-bit at 22.05 kHz, a constant half scale.
-    const std::string path = Write("mono.wav", 2205, 1, 22050, SF_FORMAT_WAV | SF_FORMAT_PCM_U8,
-                                   [](int, int) { return 0.5f; });
+    const std::string path =
+        Write("mono.wav", 2205, 1, 22050, SF_FORMAT_WAV | SF_FORMAT_PCM_U8, [](int, int) { return 0.5f; });
     {
         SdlLoopPlayer player;
         ASSERT_TRUE(player.Play(path, false)) << player.GetLastError();
