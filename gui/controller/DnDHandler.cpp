@@ -25,7 +25,7 @@ bool IsUnit(const wxFileName& path)
 
 }  // namespace
 
-wxIMPLEMENT_DYNAMIC_CLASS(DnDHandler, wxEvtHandler);
+wxIMPLEMENT_CLASS(DnDHandler, wxEvtHandler);
 
 // clang-format off
 wxBEGIN_EVENT_TABLE(DnDHandler, wxEvtHandler)

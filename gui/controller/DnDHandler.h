@@ -12,11 +12,14 @@ class wxTreeEvent;
 // filter can refuse them. The drop targets queue their end-drag events
 // here; they run once the modal drag has returned.
 class DnDHandler : public wxEvtHandler {
-    wxDECLARE_DYNAMIC_CLASS_NO_COPY(DnDHandler);
+    wxDECLARE_CLASS(DnDHandler);
     wxDECLARE_EVENT_TABLE();
 
 public:
-    explicit DnDHandler(GUIController* controller = nullptr);
+    explicit DnDHandler(GUIController* controller);
+
+    DnDHandler(const DnDHandler&) = delete;
+    DnDHandler& operator=(const DnDHandler&) = delete;
 
     GUIController* GetController() const { return m_controller; }
 
