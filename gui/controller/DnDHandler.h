@@ -1,13 +1,18 @@
 #pragma once
 
 #include <wx/event.h>
+#include <wx/filename.h>
 
 class GUIController;
+class wxGridEvent;
+class wxTreeEvent;
 
 // Stands between the device job queue and the controller on the main
 // frame's handler chain, so drags are handled before the controller's busy
-// filter can refuse them.
+// filter can refuse them. The drop targets queue their end-drag events
+// here; they run once the modal drag has returned.
 class DnDHandler : public wxEvtHandler {
+    wxDECLARE_CLASS(DnDHandler);
     wxDECLARE_EVENT_TABLE();
 
 public:
@@ -18,6 +23,21 @@ public:
 
     GUIController* GetController() const { return m_controller; }
 
+    // A WAV file dropped on a grid row or a loop pad becomes that loop of
+    // the composer's program; a program file repeats the LOAD command.
+    void OnPROGRAMGRIDEndDrag(wxGridEvent& event);
+    // Drops on the trees do not act yet; they only say so.
+    void OnTreeEndDrag(wxTreeEvent& event);
+
+    // The path an end-drag event carries: a folder (or the unit's playlist)
+    // as a folder name, anything else as a file name.
+    static wxFileName GetDragFile(const wxCommandEvent& event);
+    // The file library's last failure in status-bar field 2.
+    void ShowError();
+
 private:
+    void SetErrorField(const wxString& text);
+    void LoadLoop(int row, const wxFileName& path);
+
     GUIController* m_controller;
 };

@@ -39,20 +39,24 @@
 #include "ComposerConstants.h"
 #include "ContextMenuCommands.h"
 #include "ControlsPane.h"
+#include "DirDropTarget.h"
 #include "DnDHandler.h"
 #include "GUIIds.h"
 #include "GroupSetupPane.h"
 #include "JobResults.h"
+#include "LoopDropTarget.h"
 #include "LoopGroupEditor.h"
 #include "MainFrame.h"
 #include "MainFrameImages.h"
 #include "PCArrangerPane.h"
 #include "PCBrowserPane.h"
 #include "PCDirUtils.h"
+#include "PlaylistDropTarget.h"
 #include "PreferenceKeys.h"
 #include "Preferences.h"
 #include "ProBrowserPane.h"
 #include "ProgramCommands.h"
+#include "ProgramGridDropTarget.h"
 #include "ProTreeUtils.h"
 #include "ProgramGridTable.h"
 #include "ProgramSaver.h"
@@ -575,8 +579,10 @@ void GUIController::Init()
     ToggleTool(ID_TOOLLOOP, m_preferences->ReadBool(PreferenceKeys::LOOPING, PreferenceKeys::LOOPING_DEFAULT));
     SetCheckToolBitmaps(ID_TOOLLOOP);
 
+    m_proBrowser->SetDropTarget(new PlaylistDropTarget(m_dndHandler.get(), m_proBrowser));
     m_proBrowser->Bind(wxEVT_SET_FOCUS, &GUIController::OnSetFocus, this);
 
+    m_pcBrowser->GetTreeCtrl()->SetDropTarget(new DirDropTarget(m_dndHandler.get(), m_pcBrowser));
     wxArrayString expanded;
     m_preferences->ReadStringArray(PreferenceKeys::EXPANDED_DIRS, expanded);
     PCDirUtils(m_pcBrowser).SetExpansions(expanded);
@@ -586,14 +592,18 @@ void GUIController::Init()
 
     ProTreeUtils(m_pcArranger).UpdateTree(m_playlistRoot);
     m_treeEvents->Install();
+    m_pcArranger->SetDropTarget(new PlaylistDropTarget(m_dndHandler.get(), m_pcArranger));
     m_pcArranger->Bind(wxEVT_SET_FOCUS, &GUIController::OnSetFocus, this);
 
+    // The grid hands its target on to its cell area.
+    m_programGrid->SetDropTarget(new ProgramGridDropTarget(m_dndHandler.get(), m_programGrid));
     m_programGrid->GetGridWindow()->Bind(wxEVT_SET_FOCUS, &GUIController::OnSetFocus, this);
 
     SetProgram(nullptr);
 
-    for (wxStaticBitmap* pad : m_LoopPad) {
-        pad->Bind(wxEVT_LEFT_DOWN, &GUIController::OnLOOPPANELLeftDown, this);
+    for (int loop = 0; loop < 6; ++loop) {
+        m_LoopPad[loop]->SetDropTarget(new LoopDropTarget(m_dndHandler.get(), m_programGrid, loop));
+        m_LoopPad[loop]->Bind(wxEVT_LEFT_DOWN, &GUIController::OnLOOPPANELLeftDown, this);
     }
     m_saveButton->Bind(wxEVT_LEFT_DOWN, &GUIController::OnSAVEBUTTONLeftDown, this, ID_SAVEBUTTON);
 
