@@ -11,6 +11,11 @@ TempPath& CacheEntries::Program(const CProgramFile& program)
     return m_paths[wxString(ProTreeUtils::UNIT_PLAYLIST)][TempPath::Key(program)];
 }
 
+TempPath& CacheEntries::Program(int program, const wxString& source)
+{
+    return m_paths[source][TempPath::Key(program)];
+}
+
 TempPath& CacheEntries::Loop(const CSampleInfo& loop, const wxString& source)
 {
     return m_paths[source][TempPath::Key(loop)];

@@ -17,6 +17,8 @@ public:
 
     // The unit's copy of the program.
     TempPath& Program(const CProgramFile& program);
+    // A program's copy under any source.
+    TempPath& Program(int program, const wxString& source);
     TempPath& Loop(const CSampleInfo& loop, const wxString& source);
     TempPath& Loop(int program, int loop, const wxString& source);
     // The six WAV paths of the program's loops under the source.

@@ -10,6 +10,7 @@
 #include <wx/treectrl.h>
 
 #include "BusyCode.h"
+#include "CacheEntries.h"
 #include "GUIController.h"
 #include "GUIIds.h"
 #include "LoopPlayer.h"
@@ -32,26 +33,20 @@ ComposerLoader::ComposerLoader(GUIController& controller) : m_c(controller) {}
 
 TempPath& ComposerLoader::GetTempPath(int program, int loop, const wxString& source)
 {
-    TempPathHash& entries = m_c.m_tempPaths[source];
-    return entries[loop < 0 ? TempPath::Key(program) : TempPath::Key(program, loop)];
+    CacheEntries entries(m_c.m_tempPaths);
+    return loop < 0 ? entries.Program(program, source) : entries.Loop(program, loop, source);
 }
 
 void ComposerLoader::GetTempPaths(wxArrayString& paths, int program, const wxString& source)
 {
-    paths.Empty();
-    for (int i = 0; i < 6; ++i) {
-        paths.Add(GetTempPath(program, i, source).GetWAVPath());
-    }
+    CProgramFile numbered;
+    numbered.m_nProgramNumber = program;
+    CacheEntries(m_c.m_tempPaths).WAVPaths(numbered, source, paths);
 }
 
 void ComposerLoader::DeleteTempWAVs(int program, const wxString& source)
 {
-    for (int i = 0; i < 6; ++i) {
-        const wxString path = GetTempPath(program, i, source).GetWAVPath();
-        if (!path.empty() && wxFileExists(path)) {
-            wxRemoveFile(path);
-        }
-    }
+    CacheEntries(m_c.m_tempPaths).DeleteWAVs(program, source);
 }
 
 void ComposerLoader::OnLoad()
