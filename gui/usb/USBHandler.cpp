@@ -1,5 +1,7 @@
 #include "USBHandler.h"
 
+#include <algorithm>
+
 #include <wx/intl.h>
 
 #include "BusyCode.h"
@@ -116,9 +118,11 @@ bool USBHandler::ServiceCurrent()
     }
     if (job.m_result) {
         OnJobSucceeded(job);
+        EndBatch(job, true, wxString());
         FinishCurrent();
         return true;
     }
+    EndBatch(job, false, job.m_error);
     if (!job.m_error.empty()) {
         m_owner.SetUSBStatusText(job.m_error);
         if (now - job.m_endTime <= ERROR_SECONDS) {
@@ -165,6 +169,7 @@ void USBHandler::GiveUp()
     // Look for the unit again, as at start.
     m_needRefresh = true;
     m_owner.SetUSBStatusText(_("timed out"));
+    EndBatch(*m_current, false, _("timed out"));
     RetireCurrent(false);
 }
 
@@ -190,6 +195,7 @@ void USBHandler::FinishCurrent()
 
 void USBHandler::DropConnection()
 {
+    FailAllBatches(_("No connection"));
     RetireCurrent(m_current->m_handled);
     EmptyThreadQueue(m_queue);
     m_sampleRateKnown = false;
@@ -242,6 +248,51 @@ void USBHandler::Dispose(USBThread* job)
         job->Wait();
     }
     delete job;
+}
+
+void USBHandler::EndBatch(USBThread& job, bool succeeded, const wxString& error)
+{
+    if (!job.m_batch) {
+        return;
+    }
+    auto sameBatch = [&job](const USBThread* other) { return other != &job && other->m_batch == job.m_batch; };
+    if (succeeded && std::any_of(m_queue.begin(), m_queue.end(), sameBatch)) {
+        return;
+    }
+    std::shared_ptr<USBJobBatch> batch = std::move(job.m_batch);
+    if (succeeded) {
+        CallAfter([batch] { batch->OnComplete(); });
+        return;
+    }
+    int dropped = 0;
+    for (auto it = m_queue.begin(); it != m_queue.end();) {
+        if (*it != &job && (*it)->m_batch == batch) {
+            delete *it;
+            it = m_queue.erase(it);
+            ++dropped;
+        } else {
+            ++it;
+        }
+    }
+    const wxString step = job.m_batchStep;
+    CallAfter([batch, step, error, dropped] { batch->OnFailed(step, error, dropped); });
+}
+
+void USBHandler::FailAllBatches(const wxString& error)
+{
+    if (m_current != nullptr) {
+        EndBatch(*m_current, false, m_current->m_handled ? m_current->m_error : error);
+    }
+    for (bool found = true; found;) {
+        found = false;
+        for (USBThread* job : m_queue) {
+            if (job->m_batch) {
+                EndBatch(*job, false, error);
+                found = true;
+                break;
+            }
+        }
+    }
 }
 
 void USBHandler::StartHead()

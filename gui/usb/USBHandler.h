@@ -78,6 +78,11 @@ private:
     void StartHead();
     void ServiceEmptyQueue();
     static void Dispose(USBThread* job);
+    // Ends the job's batch, if it has one: on failure the batch's waiting
+    // jobs are dropped; on success only when no job of it waits any more.
+    void EndBatch(USBThread& job, bool succeeded, const wxString& error);
+    // Every batch with a job in the queue (or current) fails with the text.
+    void FailAllBatches(const wxString& error);
 
     USBHandlerOwner& m_owner;
     USBDevice& m_device;

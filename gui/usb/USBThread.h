@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 
 #include <wx/event.h>
 #include <wx/object.h>
@@ -9,6 +10,7 @@
 #include <wx/thread.h>
 
 #include "BusyCode.h"
+#include "USBJobBatch.h"
 
 class JobClock;
 class USBDevice;
@@ -65,6 +67,10 @@ public:
     bool m_result = false;
     wxString m_error;
     bool m_handled = false;
+    // The batch the job belongs to (null for a job of its own) and what the
+    // job does in it, in words the user knows ("program 5").
+    std::shared_ptr<USBJobBatch> m_batch;
+    wxString m_batchStep;
 
 protected:
     void OnExit() override;

@@ -1,3 +1,7 @@
+#include <memory>
+#include <string>
+#include <vector>
+
 #include <wx/filename.h>
 
 #include "GUIIds.h"
@@ -5,6 +9,7 @@
 #include "USBEraseProgramThread.h"
 #include "USBGetFlashUsageThread.h"
 #include "USBGetSoftwareVersionThread.h"
+#include "USBJobBatch.h"
 #include "USBProtectProgramThread.h"
 #include "USBSendProgramAtomThread.h"
 
@@ -329,3 +334,130 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+namespace {
+
+// What a batch heard, and when.
+class RecordingBatch : public USBJobBatch {
+public:
+    void OnComplete() override { ++completed; }
+    void OnFailed(const wxString& step, const wxString& error, int dropped) override
+    {
+        failures.push_back(step + "|" + error + "|" + std::to_string(dropped));
+    }
+
+    int completed = 0;
+    std::vector<wxString> failures;
+};
+
+USBThread* InBatch(USBThread* job, const std::shared_ptr<USBJobBatch>& batch, const char* step)
+{
+    job->m_batch = batch;
+    job->m_batchStep = step;
+    return job;
+}
+
+class BatchTest : public ServiceTest {
+protected:
+    // Erase, then three steps of the batch, then a job of its own.
+    void QueueBatch()
+    {
+        handler.Add(InBatch(new USBEraseProgramThread(1), batch, "erase"));
+        for (const char* step : {"program 1", "program 2", "program 3"})
+            handler.Add(InBatch(new USBProtectProgramThread(1, false), batch, step));
+        handler.Add(new USBGetFlashUsageThread);
+    }
+
+    std::shared_ptr<RecordingBatch> batch = std::make_shared<RecordingBatch>();
+};
+
+}  // namespace
+
+TEST_F(BatchTest, ABatchCompletesOnceAfterItsLastJob)
+{
+    Connect();
+    QueueBatch();
+    for (int call = 3; call <= 6; ++call) {
+        Step();
+        Complete(call);
+        EXPECT_EQ(batch->completed, 0) << "before the step that finishes job " << call;
+    }
+    Step();
+    Deliver();
+    EXPECT_EQ(batch->completed, 1);
+    EXPECT_TRUE(batch->failures.empty());
+    Complete(7);  // the job of its own still runs
+    EXPECT_EQ(device.Calls().back(), "GetFlashUsage");
+}
+
+TEST_F(BatchTest, AFailedStepDropsTheRestOfItsBatchButNotOtherJobs)
+{
+    Connect();
+    device.Script({Outcome{true, ""}, Outcome{false, "program is protected"}});
+    QueueBatch();
+    Step();
+    Complete(3);
+    Step();
+    Complete(4);  // "program 1" fails
+    Step();
+    Deliver();
+    EXPECT_EQ(batch->failures, (std::vector<wxString>{"program 1|program is protected|2"}));
+    clock.Advance(5);
+    Step();
+    device.WaitEntered(5);
+    EXPECT_EQ(device.Calls().back(), "GetFlashUsage");
+    Complete(5);
+    Step();
+    Deliver();
+    EXPECT_EQ(batch->completed, 0);
+    EXPECT_EQ(batch->failures.size(), 1u);
+}
+
+TEST_F(BatchTest, AFailureWithoutTextStillStopsTheBatch)
+{
+    Connect();
+    device.Script({Outcome{false, "No error"}});
+    QueueBatch();
+    Step();
+    Complete(3);
+    Step();
+    Deliver();
+    EXPECT_EQ(batch->failures, (std::vector<wxString>{"erase||3"}));
+    device.WaitEntered(4);
+    EXPECT_EQ(device.Calls().back(), "GetFlashUsage");
+}
+
+TEST_F(BatchTest, ALostUnitOrAGivenUpStepFailsTheBatchOnce)
+{
+    Connect();
+    QueueBatch();
+    Step();
+    Complete(3);
+    Step();
+    device.WaitEntered(4);
+    clock.Advance(60);
+    Step();  // "program 1" makes no progress
+    Deliver();
+    EXPECT_EQ(batch->failures, (std::vector<wxString>{"program 1|timed out|2"}));
+    EXPECT_EQ(handler.GetCurrent(), nullptr);
+
+    auto second = std::make_shared<RecordingBatch>();
+    owner.hasRoot = true;
+    handler.Add(InBatch(new USBEraseProgramThread(2), second, "erase"));
+    handler.Add(InBatch(new USBEraseProgramThread(3), second, "program 1"));
+    device.Script({Outcome{true, ""}, Outcome{false, "USB device unavailable"}});
+    device.Release();  // the stalled call returns; the parked job is joined
+    for (int i = 0; i < 200 && device.Calls().size() < 5; ++i) {
+        Step();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_EQ(device.Calls().size(), 5u);
+    EXPECT_EQ(device.Calls()[4], "GetFlashUsage");  // queued before the second batch
+    Complete(5);  // and the unit is gone: the batch waiting behind it fails
+    Step();
+    clock.Advance(5);
+    Step();
+    Deliver();
+    EXPECT_EQ(second->failures, (std::vector<wxString>{"erase|No connection|1"}));
+    EXPECT_TRUE(handler.IsIdle());
+}
