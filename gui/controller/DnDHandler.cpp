@@ -6,6 +6,8 @@
 #include <wx/statusbr.h>
 #include <wx/treectrl.h>
 
+#include "ArrangerDrops.h"
+#include "BrowserDrops.h"
 #include "CProgramFile.h"
 #include "GUIController.h"
 #include "GUIIds.h"
@@ -30,8 +32,8 @@ wxIMPLEMENT_CLASS(DnDHandler, wxEvtHandler);
 // clang-format off
 wxBEGIN_EVENT_TABLE(DnDHandler, wxEvtHandler)
     EVT_TREE_END_DRAG(ID_PROBROWSER, DnDHandler::OnTreeEndDrag)
-    EVT_TREE_END_DRAG(ID_PCBROWSER_TREE, DnDHandler::OnTreeEndDrag)
-    EVT_TREE_END_DRAG(ID_PCARRANGER, DnDHandler::OnTreeEndDrag)
+    EVT_TREE_END_DRAG(ID_PCBROWSER_TREE, DnDHandler::OnPCBROWSEREndDrag)
+    EVT_TREE_END_DRAG(ID_PCARRANGER, DnDHandler::OnPCARRANGEREndDrag)
     EVT_COMMAND_GRID_END_DRAG(ID_PROGRAMGRID, DnDHandler::OnPROGRAMGRIDEndDrag)
 wxEND_EVENT_TABLE()
     // clang-format on
@@ -43,6 +45,20 @@ wxEND_EVENT_TABLE()
 void DnDHandler::OnTreeEndDrag(wxTreeEvent&)
 {
     SetErrorField(_("Not available yet"));
+}
+
+void DnDHandler::OnPCARRANGEREndDrag(wxTreeEvent& event)
+{
+    if (m_controller != nullptr) {
+        ArrangerDrops(*m_controller, *this).OnEndDrag(event);
+    }
+}
+
+void DnDHandler::OnPCBROWSEREndDrag(wxTreeEvent& event)
+{
+    if (m_controller != nullptr) {
+        BrowserDrops(*m_controller).OnEndDrag(event);
+    }
 }
 
 void DnDHandler::OnPROGRAMGRIDEndDrag(wxGridEvent& event)

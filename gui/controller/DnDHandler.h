@@ -26,7 +26,11 @@ public:
     // A WAV file dropped on a grid row or a loop pad becomes that loop of
     // the composer's program; a program file repeats the LOAD command.
     void OnPROGRAMGRIDEndDrag(wxGridEvent& event);
-    // Drops on the trees do not act yet; they only say so.
+    // A program file or the unit's playlist dropped on a PC playlist.
+    void OnPCARRANGEREndDrag(wxTreeEvent& event);
+    // A file dropped on a folder of the file browser.
+    void OnPCBROWSEREndDrag(wxTreeEvent& event);
+    // Drops on the flash playlist do not act yet; they only say so.
     void OnTreeEndDrag(wxTreeEvent& event);
 
     // The path an end-drag event carries: a folder (or the unit's playlist)

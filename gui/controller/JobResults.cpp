@@ -9,6 +9,7 @@
 #include "ComposerLoader.h"
 #include "GUIController.h"
 #include "GUIIds.h"
+#include "PathChecks.h"
 #include "PreferenceKeys.h"
 #include "Preferences.h"
 #include "ProTreeUtils.h"
@@ -101,7 +102,7 @@ void JobResults::OnGetProgram(USBThread& thread)
         }
         ProTreeUtils program(m_c.m_pcArranger);
         program.Init(job.m_playlistPath, number);
-        wxCopyFile(job.m_xmlPath, program.GetProgramXMLPath(), true);
+        PathChecks::CopyReplacing(job.m_xmlPath, program.GetProgramXMLPath());
         // The playlist's program file changed: its cached loops are stale.
         m_c.DeleteTempWAVs(number, job.m_playlistPath);
     }
