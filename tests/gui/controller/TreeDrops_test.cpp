@@ -2,7 +2,7 @@
 // program, through the drop targets it installs, at the places of real tree
 // items, under a private display against the emulated unit.
 #include <algorithm>
-#include <chrono>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -42,13 +42,47 @@
 
 namespace {
 
-const int UNIT_PROGRAMS[] = {0, 1, 2};
-
 void Seed()
 {
     std::ostringstream out;
     UnitSeeder seeder;
     ASSERT_EQ(seeder.Run(out), UnitSeeder::Result::Seeded) << seeder.error();
+    ZantUSBCleanUp();
+}
+
+// Programs with all six loops filled, in the custom loop group with
+// lengths of their own, written to the unit through the device library.
+const int FULL_PROGRAMS[] = {0, 3, 7};
+const uint32_t FULL_FRAMES = 3000;
+
+void SeedFullPrograms()
+{
+    const stCustomGroup group{{2, 4, 8, 8, 16, 32}};
+    ASSERT_TRUE(ZantUSBSetCustomLoopGroup(group)) << ZantUSBGetLastError();
+    for (int number : FULL_PROGRAMS) {
+        CProgramFile program(number);
+        program.Init(0, group);
+        program.SetLoopGroup(0, group);
+        CSampleMemoryAllocator memory(program);
+        ASSERT_TRUE(memory.Alloc(false, false));
+        for (int n = 0; n < CProgramFile::NUM_LOOPS; ++n) {
+            CSampleInfo& info = program.GetSampleFile(n).m_cInfo;
+            const uint32_t frames = std::min<uint32_t>(FULL_FRAMES, info.m_dwBufferLength);
+            info.m_dwSampleLength = frames;
+            info.m_wRecTempo = 1200;
+            info.m_wVolume = 15;
+            info.m_ucEmpty = 0;
+            std::snprintf(info.m_szLoopName, sizeof info.m_szLoopName, "Loop %c of %d", 'A' + n, number + 1);
+            program.SetSampleEmpty(n, false);
+            CSampleFile& loop = program.GetSampleFile(n);
+            loop.SetDataStartAddress(loop.m_pSampleData);
+            short* samples = loop.m_pSampleData;
+            for (size_t i = 0; i < size_t(frames) * 2; ++i) {
+                samples[i] = short(i * 7 + n * 31 + number);
+            }
+        }
+        ASSERT_TRUE(ZantUSBSendProgram(program, 63)) << ZantUSBGetLastError();
+    }
     ZantUSBCleanUp();
 }
 
@@ -177,7 +211,7 @@ bool StartWithUnit(MainWindow& window)
 {
     GUIController& c = window.Controller();
     return window.WaitForStandby() &&
-           window.WaitFor([&] { return c.FlashTreeHolds(2) && c.m_unitVersion >= 0; }, "the unit's programs") &&
+           window.WaitFor([&] { return c.FlashTreeHolds(0) && c.m_unitVersion >= 0; }, "the unit's programs") &&
            Idle(window);
 }
 
@@ -277,9 +311,9 @@ void MakeLiveSet()
 
 TEST_F(TreeDropsTest, BackupReplacesThePlaylistWithTheUnitsPrograms)
 {
-    Seed();
+    SeedFullPrograms();
     std::vector<ProgramData> unit;
-    for (int number : UNIT_PROGRAMS) {
+    for (int number : FULL_PROGRAMS) {
         unit.push_back(ReadUnit(number));
     }
     ZantUSBCleanUp();
@@ -288,11 +322,10 @@ TEST_F(TreeDropsTest, BackupReplacesThePlaylistWithTheUnitsPrograms)
     GUIController& c = C();
     ASSERT_EQ(PlaylistLabels(c, "Live Set"), (std::vector<std::string>{"P-05", "P-07"}));
 
-    // Program 2 is in the cache already; the other two are read.
-    ASSERT_TRUE(LoadUnitProgram(*m_window, 1));
+    // Program 4 is in the cache already; the other two are read.
+    ASSERT_TRUE(LoadUnitProgram(*m_window, 3));
     ScriptedPrompts prompts;
     prompts.Yes("Confirm Backup Playlist");
-    const auto started = std::chrono::steady_clock::now();
     ASSERT_TRUE(DropOn(c, c.m_pcArranger, PlaylistItem(c, "Live Set"), UnitDragMarker::GetPath()));
     ASSERT_EQ(prompts.Asked().size(), 1u);
     EXPECT_EQ(prompts.Asked()[0].text,
@@ -304,19 +337,17 @@ TEST_F(TreeDropsTest, BackupReplacesThePlaylistWithTheUnitsPrograms)
 
     ASSERT_TRUE(Idle(*m_window));
     ASSERT_TRUE(m_window->WaitFor([&] { return PlaylistLabels(c, "Live Set").size() == 3; }, "the backup"));
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    std::printf("backup of two programs read from the unit: %.2f s\n", seconds);
     EXPECT_EQ(prompts.Asked().size(), 1u);
 
-    EXPECT_EQ(PlaylistLabels(c, "Live Set"), (std::vector<std::string>{"P-01", "P-02", "P-03"}));
-    EXPECT_EQ(Names(Playlist("Live Set")), (std::vector<std::string>{"P-01.vtp", "P-02.vtp", "P-03.vtp"}));
+    EXPECT_EQ(PlaylistLabels(c, "Live Set"), (std::vector<std::string>{"P-01", "P-04", "P-08"}));
+    EXPECT_EQ(Names(Playlist("Live Set")), (std::vector<std::string>{"P-01.vtp", "P-04.vtp", "P-08.vtp"}));
     EXPECT_EQ(Names(Root()), (std::vector<std::string>{"Live Set"}));
     for (size_t i = 0; i < unit.size(); ++i) {
         SCOPED_TRACE(i);
-        const wxString file = Playlist(wxString::Format("Live Set/P-%02d.vtp", UNIT_PROGRAMS[i] + 1));
+        const wxString file = Playlist(wxString::Format("Live Set/P-%02d.vtp", FULL_PROGRAMS[i] + 1));
         EXPECT_TRUE(ReadFile(file) == unit[i]);
         // The tree's item reads its program from that file.
-        EXPECT_EQ(ProTreeUtils(c.m_pcArranger).Init(Playlist("Live Set"), UNIT_PROGRAMS[i]).GetProgramXMLPath(), file);
+        EXPECT_EQ(ProTreeUtils(c.m_pcArranger).Init(Playlist("Live Set"), FULL_PROGRAMS[i]).GetProgramXMLPath(), file);
     }
     MainWindow::Screenshot(m_window->Frame(), "arranger_after_backup");
 
@@ -326,8 +357,8 @@ TEST_F(TreeDropsTest, BackupReplacesThePlaylistWithTheUnitsPrograms)
     ASSERT_TRUE(DropOn(c, c.m_pcArranger, PlaylistItem(c, "Empty"), UnitDragMarker::GetPath()));
     EXPECT_EQ(prompts.Asked().size(), 1u);
     EXPECT_TRUE(c.m_usbHandler->IsIdle());
-    EXPECT_EQ(PlaylistLabels(c, "Empty"), (std::vector<std::string>{"P-01", "P-02", "P-03"}));
-    EXPECT_EQ(Names(Playlist("Empty")), (std::vector<std::string>{"P-01.vtp", "P-02.vtp", "P-03.vtp"}));
+    EXPECT_EQ(PlaylistLabels(c, "Empty"), (std::vector<std::string>{"P-01", "P-04", "P-08"}));
+    EXPECT_EQ(Names(Playlist("Empty")), (std::vector<std::string>{"P-01.vtp", "P-04.vtp", "P-08.vtp"}));
     EXPECT_EQ(Names(Root()), (std::vector<std::string>{"Empty", "Live Set"}));
 }
 
