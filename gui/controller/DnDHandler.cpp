@@ -7,6 +7,7 @@
 #include <wx/treectrl.h>
 
 #include "CProgramFile.h"
+#include "FlashPlaylistDrops.h"
 #include "GUIController.h"
 #include "GUIIds.h"
 #include "GridEndDragEvent.h"
@@ -29,7 +30,7 @@ wxIMPLEMENT_CLASS(DnDHandler, wxEvtHandler);
 
 // clang-format off
 wxBEGIN_EVENT_TABLE(DnDHandler, wxEvtHandler)
-    EVT_TREE_END_DRAG(ID_PROBROWSER, DnDHandler::OnTreeEndDrag)
+    EVT_TREE_END_DRAG(ID_PROBROWSER, DnDHandler::OnPROBROWSEREndDrag)
     EVT_TREE_END_DRAG(ID_PCBROWSER_TREE, DnDHandler::OnTreeEndDrag)
     EVT_TREE_END_DRAG(ID_PCARRANGER, DnDHandler::OnTreeEndDrag)
     EVT_COMMAND_GRID_END_DRAG(ID_PROGRAMGRID, DnDHandler::OnPROGRAMGRIDEndDrag)
@@ -43,6 +44,13 @@ wxEND_EVENT_TABLE()
 void DnDHandler::OnTreeEndDrag(wxTreeEvent&)
 {
     SetErrorField(_("Not available yet"));
+}
+
+void DnDHandler::OnPROBROWSEREndDrag(wxTreeEvent& event)
+{
+    if (m_controller != nullptr) {
+        FlashPlaylistDrops(*m_controller, *this).OnEndDrag(event);
+    }
 }
 
 void DnDHandler::OnPROGRAMGRIDEndDrag(wxGridEvent& event)

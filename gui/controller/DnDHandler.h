@@ -26,6 +26,9 @@ public:
     // A WAV file dropped on a grid row or a loop pad becomes that loop of
     // the composer's program; a program file repeats the LOAD command.
     void OnPROGRAMGRIDEndDrag(wxGridEvent& event);
+    // A playlist folder dropped on the flash playlist is restored to the
+    // unit; a program file is sent to it.
+    void OnPROBROWSEREndDrag(wxTreeEvent& event);
     // Drops on the trees do not act yet; they only say so.
     void OnTreeEndDrag(wxTreeEvent& event);
 
