@@ -9,6 +9,7 @@
 #include "ArrangerDrops.h"
 #include "BrowserDrops.h"
 #include "CProgramFile.h"
+#include "FlashPlaylistDrops.h"
 #include "GUIController.h"
 #include "GUIIds.h"
 #include "GridEndDragEvent.h"
@@ -31,7 +32,7 @@ wxIMPLEMENT_CLASS(DnDHandler, wxEvtHandler);
 
 // clang-format off
 wxBEGIN_EVENT_TABLE(DnDHandler, wxEvtHandler)
-    EVT_TREE_END_DRAG(ID_PROBROWSER, DnDHandler::OnTreeEndDrag)
+    EVT_TREE_END_DRAG(ID_PROBROWSER, DnDHandler::OnPROBROWSEREndDrag)
     EVT_TREE_END_DRAG(ID_PCBROWSER_TREE, DnDHandler::OnPCBROWSEREndDrag)
     EVT_TREE_END_DRAG(ID_PCARRANGER, DnDHandler::OnPCARRANGEREndDrag)
     EVT_COMMAND_GRID_END_DRAG(ID_PROGRAMGRID, DnDHandler::OnPROGRAMGRIDEndDrag)
@@ -41,11 +42,6 @@ wxEND_EVENT_TABLE()
     DnDHandler::DnDHandler(GUIController* controller)
     : m_controller(controller)
 {}
-
-void DnDHandler::OnTreeEndDrag(wxTreeEvent&)
-{
-    SetErrorField(_("Not available yet"));
-}
 
 void DnDHandler::OnPCARRANGEREndDrag(wxTreeEvent& event)
 {
@@ -58,6 +54,13 @@ void DnDHandler::OnPCBROWSEREndDrag(wxTreeEvent& event)
 {
     if (m_controller != nullptr) {
         BrowserDrops(*m_controller).OnEndDrag(event);
+    }
+}
+
+void DnDHandler::OnPROBROWSEREndDrag(wxTreeEvent& event)
+{
+    if (m_controller != nullptr) {
+        FlashPlaylistDrops(*m_controller, *this).OnEndDrag(event);
     }
 }
 

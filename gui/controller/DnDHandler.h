@@ -30,8 +30,9 @@ public:
     void OnPCARRANGEREndDrag(wxTreeEvent& event);
     // A file dropped on a folder of the file browser.
     void OnPCBROWSEREndDrag(wxTreeEvent& event);
-    // Drops on the flash playlist do not act yet; they only say so.
-    void OnTreeEndDrag(wxTreeEvent& event);
+    // A playlist folder dropped on the flash playlist is restored to the
+    // unit; a program file is sent to it.
+    void OnPROBROWSEREndDrag(wxTreeEvent& event);
 
     // The path an end-drag event carries: a folder (or the unit's playlist)
     // as a folder name, anything else as a file name.

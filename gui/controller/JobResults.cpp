@@ -139,6 +139,10 @@ void JobResults::OnSendProgram(USBThread& thread)
         }
         if (!job.m_result) {
             ShowCacheError();
+            RemoveCacheFiles(job);
+            // The program is on the unit all the same: a batch (a restore)
+            // goes on, and the unit's copy is read again when it is wanted.
+            job.m_result = job.m_batch != nullptr;
         }
     }
     // Even a SAVE's block is the job's own copy.
@@ -149,6 +153,21 @@ void JobResults::OnSendProgram(USBThread& thread)
     m_c.Cancel();
     m_c.m_preferences->WriteInt(PreferenceKeys::SELECTED_PROGRAM_HW, job.m_programCopy.m_nProgramNumber);
     m_c.m_usbHandler->RequestRefresh();
+}
+
+// What a failed cache write leaves behind belongs to no program the unit
+// holds (an older program of that number, or part of this one); LOAD must not
+// find it.
+void JobResults::RemoveCacheFiles(USBSendProgramAtomThread& job)
+{
+    if (job.m_mask == ALL_LOOPS && wxFileExists(job.m_xmlPath)) {
+        wxRemoveFile(job.m_xmlPath);
+    }
+    for (size_t n = 0; n < job.m_cacheWAVPaths.size(); ++n) {
+        if ((job.m_mask & (1 << n)) != 0 && wxFileExists(job.m_cacheWAVPaths[n])) {
+            wxRemoveFile(job.m_cacheWAVPaths[n]);
+        }
+    }
 }
 
 void JobResults::OnSetSampleInfo(USBThread& thread)

@@ -1,6 +1,7 @@
 #pragma once
 
 class GUIController;
+class USBSendProgramAtomThread;
 class USBThread;
 
 // The result handlers of the jobs that read, write and erase programs and
@@ -24,6 +25,7 @@ private:
     void OnProtectProgram(USBThread& job);
     // Status field 2: why a cache file could not be written.
     void ShowCacheError();
+    void RemoveCacheFiles(USBSendProgramAtomThread& job);
     // Greys the unit's items of the program whose files the cache lacks.
     void EnableFlashItems(int number);
 

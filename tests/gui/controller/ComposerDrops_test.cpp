@@ -225,7 +225,7 @@ TEST(ComposerDropsTest, ARefusedWAVSaysWhyAndChangesNothing)
     EXPECT_TRUE(window.Close());
 }
 
-TEST(ComposerDropsTest, AProgramFileOnTheGridLoadsAndTreeDropsWait)
+TEST(ComposerDropsTest, AProgramFileOnTheGridLoadsAndAMissingOneOnTheFlashPlaylistIsIgnored)
 {
     ScopedEmulatedUnit unit;
     Seed();
@@ -247,14 +247,15 @@ TEST(ComposerDropsTest, AProgramFileOnTheGridLoadsAndTreeDropsWait)
     ASSERT_TRUE(window.WaitFor([&] { return c.m_gridTable->m_nProgramNumber == 2 && !c.IsBusy(); }, "program 3"));
     ASSERT_TRUE(Idle(window));
 
-    // Drops on the trees are not handled yet: they say so and change nothing.
+    // On the flash playlist a program file that does not exist is ignored.
     wxTreeCtrl* tree = c.m_proBrowser;
     const wxTreeItemId item = tree->GetSelection();
     wxRect rect;
     ASSERT_TRUE(tree->GetBoundingRect(item, rect, true));
     const unsigned programs = tree->GetChildrenCount(tree->GetRootItem(), true);
+    const wxString shown = window.Status(2);
     ASSERT_TRUE(Drop(c, tree, rect.GetPosition() + wxSize(rect.width / 2, rect.height / 2), file));
-    EXPECT_EQ(window.Status(2), "Not available yet");
+    EXPECT_EQ(window.Status(2), shown);
     EXPECT_EQ(tree->GetChildrenCount(tree->GetRootItem(), true), programs);
     EXPECT_EQ(c.m_gridTable->m_nProgramNumber, 2);
     EXPECT_TRUE(c.m_usbHandler->IsIdle());
