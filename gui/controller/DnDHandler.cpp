@@ -9,6 +9,8 @@
 #include "ArrangerDrops.h"
 #include "BrowserDrops.h"
 #include "CProgramFile.h"
+#include "DragRunner.h"
+#include "DragSources.h"
 #include "FlashPlaylistDrops.h"
 #include "GUIController.h"
 #include "GUIIds.h"
@@ -32,6 +34,9 @@ wxIMPLEMENT_CLASS(DnDHandler, wxEvtHandler);
 
 // clang-format off
 wxBEGIN_EVENT_TABLE(DnDHandler, wxEvtHandler)
+    EVT_TREE_BEGIN_DRAG(ID_PROBROWSER, DnDHandler::OnPROBROWSERBeginDrag)
+    EVT_TREE_BEGIN_DRAG(ID_PCBROWSER_TREE, DnDHandler::OnPCBROWSERBeginDrag)
+    EVT_TREE_BEGIN_DRAG(ID_PCARRANGER, DnDHandler::OnPCARRANGERBeginDrag)
     EVT_TREE_END_DRAG(ID_PROBROWSER, DnDHandler::OnPROBROWSEREndDrag)
     EVT_TREE_END_DRAG(ID_PCBROWSER_TREE, DnDHandler::OnPCBROWSEREndDrag)
     EVT_TREE_END_DRAG(ID_PCARRANGER, DnDHandler::OnPCARRANGEREndDrag)
@@ -40,8 +45,38 @@ wxEND_EVENT_TABLE()
     // clang-format on
 
     DnDHandler::DnDHandler(GUIController* controller)
-    : m_controller(controller)
+    : m_controller(controller), m_dragRunner(std::make_unique<DragRunner>())
 {}
+
+DnDHandler::~DnDHandler() = default;
+
+void DnDHandler::SetDragRunner(std::unique_ptr<DragRunner> runner)
+{
+    if (runner) {
+        m_dragRunner = std::move(runner);
+    }
+}
+
+void DnDHandler::OnPROBROWSERBeginDrag(wxTreeEvent& event)
+{
+    if (m_controller != nullptr) {
+        DragSources(*this, *m_dragRunner).FromFlashPlaylist(event);
+    }
+}
+
+void DnDHandler::OnPCBROWSERBeginDrag(wxTreeEvent& event)
+{
+    if (m_controller != nullptr) {
+        DragSources(*this, *m_dragRunner).FromFileBrowser(event);
+    }
+}
+
+void DnDHandler::OnPCARRANGERBeginDrag(wxTreeEvent& event)
+{
+    if (m_controller != nullptr) {
+        DragSources(*this, *m_dragRunner).FromArranger(event);
+    }
+}
 
 void DnDHandler::OnPCARRANGEREndDrag(wxTreeEvent& event)
 {

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <memory>
+
 #include <wx/event.h>
 #include <wx/filename.h>
 
+class DragRunner;
 class GUIController;
 class wxGridEvent;
 class wxTreeEvent;
@@ -17,11 +20,19 @@ class DnDHandler : public wxEvtHandler {
 
 public:
     explicit DnDHandler(GUIController* controller);
+    ~DnDHandler() override;
 
     DnDHandler(const DnDHandler&) = delete;
     DnDHandler& operator=(const DnDHandler&) = delete;
 
     GUIController* GetController() const { return m_controller; }
+    // Replaces the runner of the drags that start in the trees (never null).
+    void SetDragRunner(std::unique_ptr<DragRunner> runner);
+
+    // Drags out of the flash playlist, the file browser and the arranger.
+    void OnPROBROWSERBeginDrag(wxTreeEvent& event);
+    void OnPCBROWSERBeginDrag(wxTreeEvent& event);
+    void OnPCARRANGERBeginDrag(wxTreeEvent& event);
 
     // A WAV file dropped on a grid row or a loop pad becomes that loop of
     // the composer's program; a program file repeats the LOAD command.
@@ -45,4 +56,5 @@ private:
     void LoadLoop(int row, const wxFileName& path);
 
     GUIController* m_controller;
+    std::unique_ptr<DragRunner> m_dragRunner;
 };
