@@ -181,6 +181,9 @@ void EmulatedUnit::on_pc_data(const UnitFrame& frame, int seq)
         reject_pc_frame(seq);
         return;
     }
+    if (m_handler != nullptr && !m_handler->hears(*this, frame)) {
+        return;
+    }
     m_rxseq = seq;
     if (reset_request) {
         m_queue.clear();

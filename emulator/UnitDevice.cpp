@@ -79,6 +79,20 @@ void UnitDevice::on_link_reset(EmulatedUnit& unit)
     m_programs.on_link_reset(unit);
 }
 
+bool UnitDevice::hears(EmulatedUnit& unit, const UnitFrame& frame)
+{
+    if (frame.id != m_silent_id) {
+        return true;
+    }
+    if (m_silent_skip > 0) {
+        --m_silent_skip;
+        return true;
+    }
+    m_silent_id = -1;
+    unit.inject(UnitFault::Silent, FOREVER);
+    return false;
+}
+
 void UnitDevice::Programmed(EmulatedUnit& unit)
 {
     const std::vector<uint8_t> image = m_loader.take_image();
@@ -140,6 +154,11 @@ void UnitDevice::ReadFaults()
             words >> skip;
             m_programs.inject(static_cast<uint8_t>(stage), UnitInjection::error_text("FLASH_WRITE_FAILED"),
                               std::max(skip, 0));
+        } else if (name == "go-silent" && parse_stage(words, stage)) {
+            int skip = 0;
+            words >> skip;
+            m_silent_id = stage;
+            m_silent_skip = std::max(skip, 0);
         }
     }
 }

@@ -23,6 +23,9 @@
 //   test-mode           the boot sector may be erased
 //   error-answer ID [N] the request with message id ID that comes after N
 //                       more of them is answered with an error text
+//   go-silent ID [N]    the request with message id ID that comes after N
+//                       more of them, and everything after it, gets no
+//                       reaction at all, as if the cable was pulled
 // STAGE is the stage byte, e.g. 0x62.
 class UnitDevice : public UnitMessageHandler {
 public:
@@ -39,6 +42,7 @@ public:
 
     void on_message(EmulatedUnit& unit, const UnitFrame& frame) override;
     void on_link_reset(EmulatedUnit& unit) override;
+    bool hears(EmulatedUnit& unit, const UnitFrame& frame) override;
 
     EmulatedUnit& unit() { return m_unit; }
     UnitProgramHandler& programs() { return m_programs; }
@@ -59,4 +63,8 @@ private:
     UnitLoader m_loader;
     std::string m_folder;
     int m_upgrades = 0;
+    // The go-silent fault: the message id that ends the link (-1: none) and
+    // how many of its requests are still heard first.
+    int m_silent_id = -1;
+    int m_silent_skip = 0;
 };

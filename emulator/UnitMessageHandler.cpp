@@ -3,3 +3,8 @@
 UnitMessageHandler::~UnitMessageHandler() = default;
 
 void UnitMessageHandler::on_link_reset(EmulatedUnit&) {}
+
+bool UnitMessageHandler::hears(EmulatedUnit&, const UnitFrame&)
+{
+    return true;
+}
