@@ -9,6 +9,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <wx/arrstr.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
 
@@ -151,6 +152,49 @@ TEST(FlashDropsTest, AFailedSendStopsTheRestoreAndSaysWhichProgram)
     ExpectUnitHolds(flash, folder + "/P-06.vtp");
     EXPECT_TRUE(UnitProgramEmpty(flash, 6));
     EXPECT_TRUE(UnitProgramEmpty(flash, 8)) << "a send after the failure was made";
+    EXPECT_TRUE(UnitProgramEmpty(flash, 0));
+    EXPECT_TRUE(window.Close());
+}
+
+TEST(FlashDropsTest, AUnitLostMidRestoreStopsTheRestoreAndSaysWhichProgram)
+{
+    ScopedEmulatedUnit unit;
+    Seed();
+    // The cable is pulled when the second program is sent.
+    {
+        std::ofstream faults(unit.FlashFolder() + "/" + UnitDevice::FAULTS_FILE);
+        faults << "go-silent 0x30 1\n";
+    }
+    MainWindow window;
+    GUIController& c = window.Controller();
+    ASSERT_TRUE(Started(window));
+    const wxString folder = MakePlaylist(c, "Three", {5, 6, 8}, SHORT_CUSTOM);
+
+    ScriptedPrompts prompts;
+    prompts.Yes(RESTORE_TITLE);
+    ASSERT_TRUE(DropOnFlash(c, FlashItem(c, 0), folder));
+    ASSERT_TRUE(window.WaitFor([&] { return prompts.Asked().size() == 2; }, "the failure told", 120000));
+    const ScriptedPrompts::Question& told = prompts.Asked()[1];
+    EXPECT_EQ(told.kind, ScriptedPrompts::Kind::Say);
+    EXPECT_EQ(told.title, "Restore Playlist");
+    // The link's own error names the failure.
+    const wxArrayString lines = wxSplit(told.text, '\n');
+    ASSERT_EQ(lines.size(), 3u) << told.text;
+    EXPECT_EQ(lines[0], "Restoring playlist Three stopped at program 7:");
+    EXPECT_TRUE(USBHandler::IsLinkLoss(lines[1])) << lines[1];
+    EXPECT_EQ(lines[2], "1 more step was not done.");
+
+    // The unit is gone, and stays gone while the program looks for it.
+    ASSERT_TRUE(window.WaitFor([&] { return window.Status(2) == "No connection"; }, "the unit lost", 30000));
+    EXPECT_EQ(c.m_proBrowser->GetCount(), 0u);
+    EXPECT_TRUE(window.WaitFor([&] { return !c.IsBusy(); }, "the restore no longer busy"));
+    EXPECT_EQ(prompts.Asked().size(), 2u);
+
+    // Nothing after the program that was cut off reached the unit.
+    const UnitFlash flash = ReadFlash(unit);
+    ExpectUnitHolds(flash, folder + "/P-06.vtp");
+    EXPECT_TRUE(UnitProgramEmpty(flash, 6));
+    EXPECT_TRUE(UnitProgramEmpty(flash, 8)) << "a send after the link was lost";
     EXPECT_TRUE(UnitProgramEmpty(flash, 0));
     EXPECT_TRUE(window.Close());
 }

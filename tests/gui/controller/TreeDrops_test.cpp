@@ -421,6 +421,45 @@ TEST_F(TreeDropsTest, AUnitFailingMidBackupLeavesThePlaylistAsItWas)
     EXPECT_EQ(Names(Root()), (std::vector<std::string>{"Linked", "Live Set"}));
 }
 
+TEST_F(TreeDropsTest, AUnitLostMidBackupLeavesThePlaylistAsItWas)
+{
+    Seed();
+    // The cable is pulled when the second program is asked for.
+    {
+        std::ofstream faults(m_unit.FlashFolder() + "/" + UnitDevice::FAULTS_FILE);
+        faults << "go-silent 0x20 1\n";
+    }
+    MakeLiveSet();
+    Open();
+    GUIController& c = C();
+    const auto files = Snapshot(Playlist("Live Set"));
+    const auto labels = PlaylistLabels(c, "Live Set");
+    ScriptedPrompts prompts;
+    prompts.Yes("Confirm Backup Playlist");
+    ASSERT_TRUE(DropOn(c, c.m_pcArranger, PlaylistItem(c, "Live Set"), UnitDragMarker::GetPath()));
+    ASSERT_TRUE(m_window->WaitFor([&] { return prompts.Asked().size() == 2; }, "the failure told", 60000));
+    const ScriptedPrompts::Question& told = prompts.Asked()[1];
+    EXPECT_EQ(told.kind, ScriptedPrompts::Kind::Say);
+    EXPECT_EQ(told.title, "Backup Playlist");
+    const wxString failed = "Playlist Live Set was left as it was: program 2 could not be read from the unit (";
+    ASSERT_TRUE(told.text.StartsWith(failed) && told.text.EndsWith(")")) << told.text;
+    // The link's own error names the failure.
+    const wxString why = told.text.Mid(failed.length()).BeforeLast(')');
+    EXPECT_TRUE(USBHandler::IsLinkLoss(why)) << why;
+    EXPECT_EQ(Snapshot(Playlist("Live Set")), files);
+    EXPECT_EQ(PlaylistLabels(c, "Live Set"), labels);
+    EXPECT_EQ(Names(Root()), (std::vector<std::string>{"Live Set"}));
+
+    // The unit is gone: its programs are no longer shown, and it stays
+    // gone while the program looks for it again.
+    ASSERT_TRUE(m_window->WaitFor([&] { return m_window->Status(2) == "No connection"; }, "the unit lost", 30000));
+    EXPECT_EQ(c.m_proBrowser->GetCount(), 0u);
+    EXPECT_FALSE(c.FlashTreeHasRoot());
+    MainWindow::Screenshot(m_window->Frame(), "arranger_unit_lost_mid_backup");
+    EXPECT_EQ(prompts.Asked().size(), 2u);
+    EXPECT_EQ(Snapshot(Playlist("Live Set")), files);
+}
+
 // "A" holds program 3 as P-03.vtp and program 6 under a name of its own;
 // "B" holds program 6 as P-06.vtp.
 void MakeAAndB()
