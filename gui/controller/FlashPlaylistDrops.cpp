@@ -107,7 +107,7 @@ void FlashPlaylistDrops::Restore(ProTreeUtils& drop, const wxFileName& folder)
     // Every file is read before the unit is touched: a file that cannot be
     // read would otherwise cost the user the programs the erase removed.
     std::vector<PlaylistProgram> programs;
-    if (!CheckPrograms(ListedProgramFiles(canonical), playlist, programs)) {
+    if (!CheckPrograms(ListedProgramFiles(canonical), playlist, programs) || !CheckProtection(programs, playlist)) {
         return;
     }
     const int count = drop.GetProgramCount();
@@ -164,6 +164,22 @@ bool FlashPlaylistDrops::CheckPrograms(const std::vector<wxString>& files, const
             return false;
         }
         programs.push_back({path, program.m_nProgramNumber});
+    }
+    return true;
+}
+
+bool FlashPlaylistDrops::CheckProtection(const std::vector<PlaylistProgram>& programs, const wxString& playlist) const
+{
+    for (const PlaylistProgram& listed : programs) {
+        const int number = listed.number;
+        if (number >= 0 && number < CProgramFile::NUM_PROGRAMS && m_c.m_protected[number]) {
+            m_c.Say(_("Restore Playlist"),
+                    wxString::Format(_("Playlist %s was not restored: program %d is protected on the unit and "
+                                       "cannot be replaced.\nRemove its protection first. Nothing on the unit was "
+                                       "changed."),
+                                     playlist, number + 1));
+            return false;
+        }
     }
     return true;
 }

@@ -41,6 +41,11 @@ private:
     // the user which file and why, when one cannot be read.
     bool CheckPrograms(const std::vector<wxString>& files, const wxString& playlist,
                        std::vector<PlaylistProgram>& programs) const;
+    // False, after telling the user which one, when a program of the
+    // playlist would land on a protected program of the unit: the erase
+    // keeps protected programs and the unit refuses their replacement, so
+    // the restore would stop half-way after the unit had been erased.
+    bool CheckProtection(const std::vector<PlaylistProgram>& programs, const wxString& playlist) const;
     void QueueRestore(const std::vector<PlaylistProgram>& programs, const wxString& playlist);
     bool IsInCacheFolder(const wxFileName& file, int number) const;
 

@@ -161,34 +161,36 @@ TEST_F(RoundTripTest, TheUnitsProgramsComeBackByteForByte)
     ASSERT_TRUE(ZantUSBEraseProgram(9)) << ZantUSBGetLastError();
     ASSERT_FALSE(Same(ProgramOf(ReadFlash(m_unit), 1), m_original[1]));
 
-    // A restore onto the unit with the program still protected: the erase
-    // keeps it, its send is refused, and the restore stops there.
+    // A restore onto the unit with the program still protected would stop
+    // half-way (the erase keeps it and the unit refuses its replacement):
+    // it is refused before anything is asked or erased.
+    const UnitFlash before = ReadFlash(m_unit);
     {
         ScriptedPrompts prompts;
-        prompts.Yes("Confirm Restore Playlist");
         Restore();
-        ASSERT_TRUE(m_window->WaitFor([&] { return prompts.Asked().size() == 2; }, "the failure told", 120000));
-        ASSERT_TRUE(QueueDone(*m_window));
-        const ScriptedPrompts::Question& told = prompts.Asked()[1];
+        ASSERT_TRUE(m_window->WaitFor([&] { return prompts.Asked().size() == 1; }, "the refusal told"));
+        const ScriptedPrompts::Question& told = prompts.Asked()[0];
         EXPECT_EQ(told.kind, ScriptedPrompts::Kind::Say);
-        EXPECT_EQ(told.title, "Restore Playlist");
-        EXPECT_TRUE(told.text.StartsWith("Restoring playlist Round Trip stopped at program 5:\n")) << told.text;
-        EXPECT_TRUE(told.text.Contains("protected")) << told.text;
-        EXPECT_TRUE(told.text.EndsWith("\n1 more step was not done.")) << told.text;
+        EXPECT_TRUE(told.text.StartsWith("Playlist Round Trip was not restored: program 5 is protected")) << told.text;
     }
-    // The unit's programs as the program now shows them.
-    ASSERT_TRUE(m_window->WaitFor([&] { return c.FlashTreeHolds(1) && c.FlashTreeHolds(4) && !c.FlashTreeHolds(9); },
-                                  "the unit's programs shown", 30000));
     ASSERT_TRUE(QueueDone(*m_window));
     UnitFlash flash = ReadFlash(m_unit);
-    EXPECT_TRUE(Same(ProgramOf(flash, 1), m_original[1]));
-    EXPECT_TRUE(Same(ProgramOf(flash, 4), m_original[4]));
+    for (int p : {1, 4, 9, 30}) {
+        SCOPED_TRACE(p + 1);
+        EXPECT_TRUE(Same(ProgramOf(flash, p), ProgramOf(before, p)));
+    }
     EXPECT_TRUE(flash.is_protected(4));
-    EXPECT_TRUE(UnitProgramEmpty(flash, 9)) << "sent after the restore stopped";
-    EXPECT_TRUE(UnitProgramEmpty(flash, 30)) << "kept by the erase";
 
-    // Unprotected, the same restore brings every program back.
+    // Its protection removed and the lists refreshed (F5), the same restore
+    // brings every program back.
     ASSERT_TRUE(ZantUSBProtectProgram(m_protected, false)) << ZantUSBGetLastError();
+    {
+        wxCommandEvent refresh(wxEVT_MENU, wxID_REFRESH);
+        m_window->Frame()->GetEventHandler()->ProcessEvent(refresh);
+    }
+    ASSERT_TRUE(m_window->WaitFor([&] { return !c.m_protected[m_protected] && c.FlashTreeHolds(30); },
+                                  "the unit's lists read again", 30000));
+    ASSERT_TRUE(QueueDone(*m_window));
     {
         ScriptedPrompts prompts;
         prompts.Yes("Confirm Restore Playlist");
