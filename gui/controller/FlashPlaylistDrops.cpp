@@ -1,7 +1,5 @@
 #include "FlashPlaylistDrops.h"
 
-#include <climits>
-#include <cstdlib>
 #include <memory>
 
 #include <wx/arrstr.h>
@@ -14,6 +12,7 @@
 #include "CSampleMemoryAllocator.h"
 #include "DnDHandler.h"
 #include "GUIController.h"
+#include "PathChecks.h"
 #include "ProTreeUtils.h"
 #include "RestoreBatch.h"
 #include "USBEraseAllProgramsThread.h"
@@ -73,35 +72,20 @@ void FlashPlaylistDrops::OnEndDrag(wxTreeEvent& event)
     SendProgram(drop, path);
 }
 
-wxString FlashPlaylistDrops::CanonicalDir(const wxString& path)
-{
-    wxFileName name = wxFileName::DirName(path);
-    name.Normalize(wxPATH_NORM_ABSOLUTE | wxPATH_NORM_DOTS | wxPATH_NORM_TILDE | wxPATH_NORM_LONG);
-    wxString text = name.GetPath(wxPATH_GET_VOLUME);
-    char resolved[PATH_MAX];
-    if (realpath(text.fn_str(), resolved) != nullptr) {
-        text = wxString(resolved, *wxConvFileName);
-    }
-    while (text.length() > 1 && text.EndsWith(wxString(wxFILE_SEP_PATH))) {
-        text.RemoveLast();
-    }
-    return text;
-}
-
 void FlashPlaylistDrops::Restore(ProTreeUtils& drop, const wxFileName& folder)
 {
     if (folder.GetDirCount() == 0) {
         return;
     }
     const wxString playlist = folder.GetDirs().Last();
-    const wxString canonical = CanonicalDir(folder.GetPath(wxPATH_GET_VOLUME));
+    const wxString canonical = PathChecks::Resolved(folder.GetPath(wxPATH_GET_VOLUME));
     wxFileName parent = wxFileName::DirName(canonical);
     if (parent.GetDirCount() == 0) {
         return;
     }
     parent.RemoveLastDir();
     // Only playlists directly inside the playlist root are restored.
-    if (CanonicalDir(parent.GetPath(wxPATH_GET_VOLUME)) != CanonicalDir(m_c.m_playlistRoot.GetPath())) {
+    if (PathChecks::Resolved(parent.GetPath(wxPATH_GET_VOLUME)) != PathChecks::Resolved(m_c.m_playlistRoot.GetPath())) {
         return;
     }
     // Every file is read before the unit is touched: a file that cannot be
@@ -132,7 +116,7 @@ std::vector<wxString> FlashPlaylistDrops::ListedProgramFiles(const wxString& can
     wxArrayString labels;
     ProTreeUtils(arranger).GetPlaylists(links, labels);
     for (const wxString& link : links) {
-        if (CanonicalDir(link) != canonicalFolder) {
+        if (PathChecks::Resolved(link) != canonicalFolder) {
             continue;
         }
         const wxTreeItemId playlist = ProTreeUtils(arranger).Init(link).GetId();
@@ -240,5 +224,6 @@ bool FlashPlaylistDrops::IsInCacheFolder(const wxFileName& file, int number) con
     CProgramFile program;
     program.SetProgramNumber(number);
     const wxFileName cached(m_c.GetTempPathW(&program).GetXMLPath());
-    return CanonicalDir(file.GetPath(wxPATH_GET_VOLUME)) == CanonicalDir(cached.GetPath(wxPATH_GET_VOLUME));
+    return PathChecks::Resolved(file.GetPath(wxPATH_GET_VOLUME)) ==
+           PathChecks::Resolved(cached.GetPath(wxPATH_GET_VOLUME));
 }

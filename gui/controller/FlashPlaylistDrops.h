@@ -20,10 +20,6 @@ public:
 
     void OnEndDrag(wxTreeEvent& event);
 
-    // A folder's path with ".", "..", "~" and symbolic links resolved and no
-    // trailing separator, so two routes to one folder compare equal.
-    static wxString CanonicalDir(const wxString& path);
-
 private:
     // A program file of the playlist being restored and the number stored
     // in it.

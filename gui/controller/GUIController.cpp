@@ -887,11 +887,6 @@ void GUIController::SetUSBStatusText(const wxString& text)
     SetStatusField(2, text);
 }
 
-void GUIController::NotAvailableYet()
-{
-    SetStatusField(2, _("Not available yet"));
-}
-
 void GUIController::ShowSoundUnavailable()
 {
     if (!m_soundReasonShown && !m_sound->IsAvailable()) {
@@ -1213,9 +1208,7 @@ void GUIController::HandleUSBResult(USBThread& job)
             OnUSBGetFlashUsage(job);
             break;
         default:
-            if (!m_jobResults->Handle(job)) {
-                NotAvailableYet();
-            }
+            m_jobResults->Handle(job);
             break;
     }
 }

@@ -294,9 +294,8 @@ private:
     void SetStatusField(int field, const wxString& text);
     void ShowSoundUnavailable();
     void AskForUpdate();
-    void NotAvailableYet();
 
-    // Result handlers of the device jobs the program uses so far.
+    // Result handlers of the start-up reads.
     void OnUSBGetProgramList(USBThread& job);
     void OnUSBGetSoftwareVersion(USBThread& job);
     void OnUSBGetProgramProtect(USBThread& job);

@@ -17,6 +17,7 @@
 #include "FlashPlaylistDrops.h"
 #include "GUIController.h"
 #include "MainWindow.h"
+#include "PathChecks.h"
 #include "ScopedEmulatedUnit.h"
 #include "ScratchFolder.h"
 #include "ScriptedPrompts.h"
@@ -308,10 +309,10 @@ TEST(FlashDropsTest, FoldersCompareAfterLinksAndDotsAreResolved)
     ScratchFolder scratch;
     scratch.MakeDir("real/Set");
     ASSERT_EQ(symlink(scratch.Path("real").fn_str(), scratch.Path("link").fn_str()), 0);
-    const wxString real = FlashPlaylistDrops::CanonicalDir(scratch.Path("real/Set"));
-    EXPECT_EQ(FlashPlaylistDrops::CanonicalDir(scratch.Path("link/Set/")), real);
-    EXPECT_EQ(FlashPlaylistDrops::CanonicalDir(scratch.Path("real/./Set/../Set")), real);
-    EXPECT_NE(FlashPlaylistDrops::CanonicalDir(scratch.Path("real")), real);
+    const wxString real = PathChecks::Resolved(scratch.Path("real/Set"));
+    EXPECT_EQ(PathChecks::Resolved(scratch.Path("link/Set/")), real);
+    EXPECT_EQ(PathChecks::Resolved(scratch.Path("real/./Set/../Set")), real);
+    EXPECT_NE(PathChecks::Resolved(scratch.Path("real")), real);
 }
 
 }  // namespace
