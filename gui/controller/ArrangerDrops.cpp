@@ -16,7 +16,6 @@
 #include "USBGetProgramAtomThread.h"
 #include "USBHandler.h"
 #include "UnitDragMarker.h"
-#include "VTProUtils.h"
 #include "ZantWAV.h"
 
 namespace {
@@ -35,11 +34,6 @@ int NumberFromName(const wxString& name)
         return -1;
     }
     return int(value) - 1;
-}
-
-wxString ProgramFileIn(const wxString& folder, int number)
-{
-    return wxFileName(folder, VTProUtils::ProgramNumber2String(number), "vtp").GetFullPath();
 }
 
 bool ValidNumber(int number)
@@ -106,7 +100,7 @@ void ArrangerDrops::CopyProgramFile(const wxFileName& path, const wxString& link
     if (!ValidNumber(number)) {
         return;
     }
-    const wxString target = ProgramFileIn(link, number);
+    const wxString target = ProTreeUtils::ProgramXMLPath(link, number);
     if (!MayReplace(target, number)) {
         return;
     }
@@ -149,7 +143,7 @@ void ArrangerDrops::FetchUnitProgram(const wxFileName& path, const wxString& lin
     if (!ValidNumber(number) || m_c.m_proBrowser == nullptr || !unit.Init(number).IsProgramFile()) {
         return;
     }
-    if (!MayReplace(ProgramFileIn(link, number), number)) {
+    if (!MayReplace(ProTreeUtils::ProgramXMLPath(link, number), number)) {
         return;
     }
     CProgramFile* program = unit.GetProgramFile();

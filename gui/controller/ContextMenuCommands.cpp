@@ -25,7 +25,6 @@
 #include "USBHandler.h"
 #include "USBProtectProgramThread.h"
 #include "USBSetSampleInfoThread.h"
-#include "VTProUtils.h"
 #include "ZantWAV.h"
 #include "wxDirTraverserAll.h"
 
@@ -64,11 +63,6 @@ ProTreeUtils ContextMenuCommands::Find(wxTreeCtrl* tree, const Place& place)
         cursor.Init(place.link, place.program, place.loop);
     }
     return cursor;
-}
-
-wxString ContextMenuCommands::ProgramFilePath(const wxString& link, int number)
-{
-    return wxFileName(link, VTProUtils::ProgramNumber2String(number), wxT("vtp")).GetFullPath();
 }
 
 wxTreeCtrl* ContextMenuCommands::ActiveTree() const
@@ -212,7 +206,7 @@ void ContextMenuCommands::ProtectProgram(wxCommandEvent& event)
 
 bool ContextMenuCommands::WriteProgramFile(CProgramFile& program, const wxString& link, const wxString& replacedPath)
 {
-    const wxString path = ProgramFilePath(link, program.m_nProgramNumber);
+    const wxString path = ProTreeUtils::ProgramXMLPath(link, program.m_nProgramNumber);
     if (!ZantWAVSaveProgramXML(program, path.fn_str())) {
         SayFileError(_("Save"), wxString::Format(_("Could not write %s"), path));
         return false;
@@ -227,7 +221,7 @@ bool ContextMenuCommands::WriteProgramFile(CProgramFile& program, const wxString
 
 void ContextMenuCommands::ShowWrittenProgram(const wxString& link, int number)
 {
-    const wxString path = ProgramFilePath(link, number);
+    const wxString path = ProTreeUtils::ProgramXMLPath(link, number);
     CProgramFile records;
     if (!ZantWAVLoadProgramRecordsXML(path.fn_str(), records)) {
         return;

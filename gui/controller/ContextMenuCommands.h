@@ -51,7 +51,6 @@ public:
     // Removes a program's file and its loop folder from a playlist, with its
     // item and its cached loops.
     bool RemoveProgramFiles(const Place& place);
-    static wxString ProgramFilePath(const wxString& link, int number);
 
 private:
     wxTreeCtrl* ActiveTree() const;

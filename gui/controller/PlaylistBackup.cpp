@@ -13,17 +13,7 @@
 #include "GUIController.h"
 #include "PathChecks.h"
 #include "ProTreeUtils.h"
-#include "VTProUtils.h"
 #include "wxDirTraverserAll.h"
-
-namespace {
-
-wxString ProgramFileIn(const wxString& folder, int number)
-{
-    return wxFileName(folder, VTProUtils::ProgramNumber2String(number), "vtp").GetFullPath();
-}
-
-}  // namespace
 
 PlaylistBackup::PlaylistBackup(GUIController& controller, const wxString& link)
     : m_c(controller), m_link(link), m_root(controller.m_playlistRoot.GetPath())
@@ -97,7 +87,8 @@ bool PlaylistBackup::MakeStagingFolder()
 
 bool PlaylistBackup::Stage(int number, const wxString& cacheXML)
 {
-    return wxFileExists(cacheXML) && PathChecks::CopyReplacing(cacheXML, ProgramFileIn(m_staging, number));
+    return wxFileExists(cacheXML) &&
+           PathChecks::CopyReplacing(cacheXML, ProTreeUtils::ProgramXMLPath(m_staging, number));
 }
 
 bool PlaylistBackup::StageCached(const CProgramFile& program, const wxString& cacheXML)
@@ -204,7 +195,7 @@ void PlaylistBackup::RebuildTree()
     for (CProgramFile& program : m_programs) {
         stale.insert(program.m_nProgramNumber);
         playlist.Init(m_link);
-        playlist.AddProgram(program, nullptr, ProgramFileIn(m_link, program.m_nProgramNumber));
+        playlist.AddProgram(program, nullptr, ProTreeUtils::ProgramXMLPath(m_link, program.m_nProgramNumber));
     }
     for (int number : stale) {
         if (number >= 0) {

@@ -345,7 +345,12 @@ wxString ProTreeUtils::GetProgramXMLPath() const
         return wxString();
     if (!m_program->m_path.empty())
         return m_program->m_path;
-    return wxFileName(m_playlist->m_link, VTProUtils::ProgramNumber2String(GetProgramNumber()), "vtp").GetFullPath();
+    return ProgramXMLPath(m_playlist->m_link, GetProgramNumber());
+}
+
+wxString ProTreeUtils::ProgramXMLPath(const wxString& link, int number)
+{
+    return wxFileName(link, VTProUtils::ProgramNumber2String(number), "vtp").GetFullPath();
 }
 
 wxString ProTreeUtils::GetProgramWAVDir() const

@@ -68,6 +68,8 @@ public:
     // program about to be written has), the folder P-NN, and in it one WAV
     // file per loop named by LoopFileName.
     wxString GetProgramXMLPath() const;
+    // The name a program file of that number has in a playlist folder.
+    static wxString ProgramXMLPath(const wxString& link, int number);
     wxString GetProgramWAVDir() const;
     wxString GetSampleWAVPath() const;
 

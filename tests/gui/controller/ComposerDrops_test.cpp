@@ -36,27 +36,19 @@ void Seed()
     ZantUSBCleanUp();
 }
 
-bool Idle(MainWindow& window)
-{
-    GUIController& c = window.Controller();
-    return window.WaitFor(
-        [&] { return c.m_usbHandler->IsIdle() && c.m_usbHandler->GetCurrent() == nullptr && !c.IsBusy(); },
-        "the job queue to finish");
-}
-
 // The unit's program 2 in the composer.
 bool LoadUnitProgram(MainWindow& window)
 {
     GUIController& c = window.Controller();
     if (!window.WaitForStandby() || !window.WaitFor([&] { return c.FlashTreeHolds(1); }, "the unit's programs") ||
-        !Idle(window)) {
+        !window.WaitForJobs()) {
         return false;
     }
     ProTreeUtils(c.m_proBrowser).Init(1).Select();
     c.m_focusId = ID_PROBROWSER;
     c.DoLOADBUTTONClick();
     return window.WaitFor([&] { return c.m_gridTable->m_nProgramNumber == 1 && !c.IsBusy(); }, "program 2") &&
-           Idle(window);
+           window.WaitForJobs();
 }
 
 // A WAV file made by sox: seconds of a tone in the given format.
@@ -73,24 +65,6 @@ wxString MakeWAV(const ScratchFolder& folder, const char* name, const char* form
 double SecondsAt120(const CProgramFile& program, int loop)
 {
     return program.GetSampleFile(loop).m_cInfo.m_wNumBeatQuarters / 4.0 * 0.5;
-}
-
-// Drops the path through the window's drop target at (x, y) and runs the
-// end-drag event it queued, as the event loop does once the drag is over.
-bool Drop(GUIController& c, wxWindow* window, wxPoint at, const wxString& path)
-{
-    auto* target = dynamic_cast<wxFileDropTarget*>(window->GetDropTarget());
-    EXPECT_NE(target, nullptr);
-    if (target == nullptr) {
-        return false;
-    }
-    wxArrayString paths;
-    paths.Add(path);
-    const bool accepted = target->OnDropFiles(at.x, at.y, paths);
-    if (accepted) {
-        c.m_dndHandler->ProcessPendingEvents();
-    }
-    return accepted;
 }
 
 wxPoint Centre(wxWindow* window)
@@ -155,7 +129,7 @@ TEST(ComposerDropsTest, AWAVOnAPadOrARowBecomesThatLoop)
     // Pad C: the 44.1 kHz file is converted to the unit's rate and the loop
     // is named after the file.
     const wxString drum = MakeWAV(folder, "Drum Groove.wav", "-r 44100 -c 2 -b 16", SecondsAt120(table, 2));
-    ASSERT_TRUE(Drop(c, c.m_LoopPad[2], Centre(c.m_LoopPad[2]), drum));
+    ASSERT_TRUE(window.Drop(c.m_LoopPad[2], Centre(c.m_LoopPad[2]), drum));
     LoopState loopC = Loop(table, 2);
     EXPECT_EQ(loopC.name, "Drum Groove");
     EXPECT_EQ(loopC.wavPath, drum);
@@ -168,7 +142,7 @@ TEST(ComposerDropsTest, AWAVOnAPadOrARowBecomesThatLoop)
     // Grid row E, in the cell area's coordinates, takes the file as loop E.
     wxWindow* cells = c.m_programGrid->GetGridWindow();
     const wxString bass = MakeWAV(folder, "Bass.wav", "-r 48000 -c 2 -b 16", SecondsAt120(table, 4));
-    ASSERT_TRUE(Drop(c, cells, RowCentre(c.m_programGrid, 4), bass));
+    ASSERT_TRUE(window.Drop(cells, RowCentre(c.m_programGrid, 4), bass));
     EXPECT_EQ(Loop(table, 4).name, "Bass");
     EXPECT_FALSE(table.m_bLoopEmpty[4]);
     EXPECT_EQ(Loop(table, 2), loopC);
@@ -203,7 +177,7 @@ TEST(ComposerDropsTest, ARefusedWAVSaysWhyAndChangesNothing)
         const LoopState before = Loop(table, 0);
         const wxString path =
             MakeWAV(folder, "Refused.wav", refused.format, SecondsAt120(table, 0) * refused.tempoFactor);
-        ASSERT_TRUE(Drop(c, c.m_LoopPad[0], Centre(c.m_LoopPad[0]), path));
+        ASSERT_TRUE(window.Drop(c.m_LoopPad[0], Centre(c.m_LoopPad[0]), path));
         EXPECT_EQ(window.Status(2), refused.says);
         EXPECT_TRUE(Loop(table, 0) == before);
     }
@@ -213,14 +187,14 @@ TEST(ComposerDropsTest, ARefusedWAVSaysWhyAndChangesNothing)
     const wxString good = MakeWAV(folder, "Good.wav", "-r 48000 -c 2 -b 16", SecondsAt120(table, 1));
     c.SetBusy(BUSY_SAVE);
     ASSERT_TRUE(c.IsProgramHeldByJob());
-    ASSERT_TRUE(Drop(c, c.m_LoopPad[1], Centre(c.m_LoopPad[1]), good));
+    ASSERT_TRUE(window.Drop(c.m_LoopPad[1], Centre(c.m_LoopPad[1]), good));
     EXPECT_EQ(window.Status(2), "The program is being saved to the unit; it cannot be changed now");
     EXPECT_TRUE(Loop(table, 1) == before);
     c.SetBusy(BUSY_NONE);
 
     // Below the last row nothing is dropped.
     wxWindow* cells = c.m_programGrid->GetGridWindow();
-    EXPECT_FALSE(Drop(c, cells, wxPoint(5, cells->GetClientSize().y - 1), good));
+    EXPECT_FALSE(window.Drop(cells, wxPoint(5, cells->GetClientSize().y - 1), good));
     EXPECT_TRUE(Loop(table, 1) == before);
     EXPECT_TRUE(window.Close());
 }
@@ -234,7 +208,7 @@ TEST(ComposerDropsTest, AProgramFileOnTheGridLoadsAndAMissingOneOnTheFlashPlayli
     GUIController& c = window.Controller();
     ASSERT_TRUE(window.WaitForStandby());
     ASSERT_TRUE(window.WaitFor([&] { return c.FlashTreeHolds(2); }, "the unit's programs"));
-    ASSERT_TRUE(Idle(window));
+    ASSERT_TRUE(window.WaitForJobs());
     ASSERT_EQ(c.m_gridTable->m_nProgramNumber, -1);
 
     // As a drag out of the flash playlist leaves it: the program selected,
@@ -243,9 +217,9 @@ TEST(ComposerDropsTest, AProgramFileOnTheGridLoadsAndAMissingOneOnTheFlashPlayli
     c.m_focusId = ID_PROBROWSER;
     const wxString file = folder.Path("P-03.vtp");
     wxWindow* cells = c.m_programGrid->GetGridWindow();
-    ASSERT_TRUE(Drop(c, cells, RowCentre(c.m_programGrid, 0), file));
+    ASSERT_TRUE(window.Drop(cells, RowCentre(c.m_programGrid, 0), file));
     ASSERT_TRUE(window.WaitFor([&] { return c.m_gridTable->m_nProgramNumber == 2 && !c.IsBusy(); }, "program 3"));
-    ASSERT_TRUE(Idle(window));
+    ASSERT_TRUE(window.WaitForJobs());
 
     // On the flash playlist a program file that does not exist is ignored.
     wxTreeCtrl* tree = c.m_proBrowser;
@@ -254,7 +228,7 @@ TEST(ComposerDropsTest, AProgramFileOnTheGridLoadsAndAMissingOneOnTheFlashPlayli
     ASSERT_TRUE(tree->GetBoundingRect(item, rect, true));
     const unsigned programs = tree->GetChildrenCount(tree->GetRootItem(), true);
     const wxString shown = window.Status(2);
-    ASSERT_TRUE(Drop(c, tree, rect.GetPosition() + wxSize(rect.width / 2, rect.height / 2), file));
+    ASSERT_TRUE(window.Drop(tree, rect.GetPosition() + wxSize(rect.width / 2, rect.height / 2), file));
     EXPECT_EQ(window.Status(2), shown);
     EXPECT_EQ(tree->GetChildrenCount(tree->GetRootItem(), true), programs);
     EXPECT_EQ(c.m_gridTable->m_nProgramNumber, 2);

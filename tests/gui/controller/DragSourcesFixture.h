@@ -142,7 +142,7 @@ protected:
                        ProTreeUtils(c.m_pcArranger).Init(m_link).IsOk();
             },
             "the unit's programs and the playlist"));
-        ASSERT_TRUE(Idle());
+        ASSERT_TRUE(m_window->WaitForJobs());
         auto runner = std::make_unique<RecordingRunner>(c);
         m_runner = runner.get();
         c.m_dndHandler->SetDragRunner(std::move(runner));
@@ -157,14 +157,6 @@ protected:
     }
 
     GUIController& Controller() { return m_window->Controller(); }
-
-    bool Idle()
-    {
-        GUIController& c = Controller();
-        return m_window->WaitFor(
-            [&] { return c.m_usbHandler->IsIdle() && c.m_usbHandler->GetCurrent() == nullptr && !c.IsBusy(); },
-            "the job queue to finish");
-    }
 
     // The tree raises its begin-drag event for the item; it travels up the
     // windows to the frame's handler chain. Returns the drags it started,
@@ -195,7 +187,7 @@ protected:
         c.DoLOADBUTTONClick();
         return m_window->WaitFor([&] { return c.m_gridTable->m_nProgramNumber == number && !c.IsBusy(); },
                                  "the program in the composer") &&
-               Idle();
+               m_window->WaitForJobs();
     }
 
     // The file browser's item of the path.

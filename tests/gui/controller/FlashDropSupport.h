@@ -46,21 +46,13 @@ inline void Seed()
     ZantUSBCleanUp();
 }
 
-inline bool QueueDone(MainWindow& window, int timeout_ms = 60000)
-{
-    GUIController& c = window.Controller();
-    return window.WaitFor(
-        [&] { return c.m_usbHandler->IsIdle() && c.m_usbHandler->GetCurrent() == nullptr && !c.IsBusy(); },
-        "the job queue to finish", timeout_ms);
-}
-
 // The window up and every start-up read done; the unit may be empty.
 inline bool Started(MainWindow& window)
 {
     GUIController& c = window.Controller();
     return window.WaitForStandby() &&
            window.WaitFor([&] { return c.FlashTreeHasRoot() && c.m_unitVersion >= 0; }, "the unit found") &&
-           QueueDone(window);
+           window.WaitForJobs();
 }
 
 // Custom lengths at the group's limit of 168 beat quarters, each loop's
@@ -112,39 +104,11 @@ inline wxString MakePlaylist(GUIController& c, const wxString& name, const std::
     return folder;
 }
 
-// The centre of a tree item's label, scrolled into view first; the middle
-// of the tree when it holds no item.
-inline wxPoint ItemCentre(wxTreeCtrl* tree, const wxTreeItemId& item)
+// Drops the path on the flash playlist at the item's place.
+inline bool DropOnFlash(MainWindow& window, const wxTreeItemId& item, const wxString& path)
 {
-    if (!item.IsOk()) {
-        const wxSize size = tree->GetClientSize();
-        return wxPoint(size.x / 2, size.y / 2);
-    }
-    tree->EnsureVisible(item);
-    wxRect rect;
-    EXPECT_TRUE(tree->GetBoundingRect(item, rect, true));
-    return rect.GetPosition() + wxSize(rect.width / 2, rect.height / 2);
-}
-
-// Drops the path on the flash playlist at the item's place through the
-// tree's own drop target and runs the end-drag event it queued, as the
-// event loop does once the drag is over.
-inline bool DropOnFlash(GUIController& c, const wxTreeItemId& item, const wxString& path)
-{
-    wxTreeCtrl* tree = c.m_proBrowser;
-    auto* target = dynamic_cast<wxFileDropTarget*>(tree->GetDropTarget());
-    EXPECT_NE(target, nullptr);
-    if (target == nullptr) {
-        return false;
-    }
-    const wxPoint at = ItemCentre(tree, item);
-    wxArrayString paths;
-    paths.Add(path);
-    const bool accepted = target->OnDropFiles(at.x, at.y, paths);
-    if (accepted) {
-        c.m_dndHandler->ProcessPendingEvents();
-    }
-    return accepted;
+    wxTreeCtrl* tree = window.Controller().m_proBrowser;
+    return window.Drop(tree, MainWindow::ItemCentre(tree, item), path);
 }
 
 inline wxTreeItemId FlashItem(GUIController& c, int number)

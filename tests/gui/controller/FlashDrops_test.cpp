@@ -62,7 +62,7 @@ TEST(FlashDropsTest, ARestoreReplacesTheUnitsProgramsWithThePlaylist)
 
     ScriptedPrompts prompts;
     prompts.Yes(RESTORE_TITLE);
-    ASSERT_TRUE(DropOnFlash(c, FlashItem(c, 1), link + "/Live Set"));
+    ASSERT_TRUE(DropOnFlash(window, FlashItem(c, 1), link + "/Live Set"));
     ASSERT_EQ(prompts.Asked().size(), 1u);
     EXPECT_EQ(prompts.Asked()[0].text,
               wxString::Format("This will replace all %d saved programs with playlist Live Set\nIt may take several "
@@ -71,7 +71,7 @@ TEST(FlashDropsTest, ARestoreReplacesTheUnitsProgramsWithThePlaylist)
     EXPECT_EQ(prompts.Asked()[0].style & wxNO_DEFAULT, wxNO_DEFAULT);
     ASSERT_TRUE(
         window.WaitFor([&] { return c.FlashTreeHolds(7) && !c.FlashTreeHolds(1); }, "the new programs", 120000));
-    ASSERT_TRUE(QueueDone(window));
+    ASSERT_TRUE(window.WaitForJobs());
     EXPECT_EQ(prompts.Asked().size(), 1u) << "no failure reported";
 
     const UnitFlash flash = ReadFlash(unit);
@@ -110,14 +110,14 @@ TEST(FlashDropsTest, AnUnreadableProgramFileRefusesTheRestoreBeforeAnythingIsEra
     const auto before = FolderBytes(unit.FlashFolder());
 
     ScriptedPrompts prompts;
-    ASSERT_TRUE(DropOnFlash(c, FlashItem(c, 0), folder));
+    ASSERT_TRUE(DropOnFlash(window, FlashItem(c, 0), folder));
     ASSERT_EQ(prompts.Asked().size(), 1u);
     EXPECT_EQ(prompts.Asked()[0].kind, ScriptedPrompts::Kind::Say);
     EXPECT_EQ(prompts.Asked()[0].title, "Restore Playlist");
     EXPECT_TRUE(prompts.Asked()[0].text.Contains(damaged)) << prompts.Asked()[0].text;
     EXPECT_TRUE(c.m_usbHandler->IsIdle());
     EXPECT_FALSE(c.IsBusy());
-    ASSERT_TRUE(QueueDone(window));
+    ASSERT_TRUE(window.WaitForJobs());
     EXPECT_TRUE(FolderBytes(unit.FlashFolder()) == before);
     EXPECT_TRUE(c.FlashTreeHolds(0));
     EXPECT_TRUE(window.Close());
@@ -139,7 +139,7 @@ TEST(FlashDropsTest, AFailedSendStopsTheRestoreAndSaysWhichProgram)
 
     ScriptedPrompts prompts;
     prompts.Yes(RESTORE_TITLE);
-    ASSERT_TRUE(DropOnFlash(c, FlashItem(c, 0), folder));
+    ASSERT_TRUE(DropOnFlash(window, FlashItem(c, 0), folder));
     ASSERT_TRUE(window.WaitFor([&] { return prompts.Asked().size() == 2; }, "the failure told", 120000));
     const ScriptedPrompts::Question& told = prompts.Asked()[1];
     EXPECT_EQ(told.kind, ScriptedPrompts::Kind::Say);
@@ -147,7 +147,7 @@ TEST(FlashDropsTest, AFailedSendStopsTheRestoreAndSaysWhichProgram)
     EXPECT_TRUE(told.text.StartsWith("Restoring playlist Three stopped at program 7:\n")) << told.text;
     EXPECT_TRUE(told.text.Contains("FLASH_WRITE_FAILED")) << told.text;
     EXPECT_TRUE(told.text.Contains("1 more step was not done.")) << told.text;
-    ASSERT_TRUE(QueueDone(window));
+    ASSERT_TRUE(window.WaitForJobs());
 
     const UnitFlash flash = ReadFlash(unit);
     ExpectUnitHolds(flash, folder + "/P-06.vtp");
@@ -173,7 +173,7 @@ TEST(FlashDropsTest, AUnitLostMidRestoreStopsTheRestoreAndSaysWhichProgram)
 
     ScriptedPrompts prompts;
     prompts.Yes(RESTORE_TITLE);
-    ASSERT_TRUE(DropOnFlash(c, FlashItem(c, 0), folder));
+    ASSERT_TRUE(DropOnFlash(window, FlashItem(c, 0), folder));
     ASSERT_TRUE(window.WaitFor([&] { return prompts.Asked().size() == 2; }, "the failure told", 120000));
     const ScriptedPrompts::Question& told = prompts.Asked()[1];
     EXPECT_EQ(told.kind, ScriptedPrompts::Kind::Say);
@@ -219,10 +219,10 @@ TEST(FlashDropsTest, ProgramFilesGoWhereTheirNumberSaysAndOtherDropsAreIgnored)
     const wxString folder = MakePlaylist(c, "Pair", {3, 8}, SHORT_CUSTOM);
     {
         ScriptedPrompts prompts;
-        ASSERT_TRUE(DropOnFlash(c, UnitPlaylistItem(c), folder));
+        ASSERT_TRUE(DropOnFlash(window, UnitPlaylistItem(c), folder));
         EXPECT_FALSE(c.m_usbHandler->IsIdle());
         ASSERT_TRUE(window.WaitFor([&] { return c.FlashTreeHolds(3) && c.FlashTreeHolds(8); }, "the pair", 60000));
-        ASSERT_TRUE(QueueDone(window));
+        ASSERT_TRUE(window.WaitForJobs());
     }
 
     // Stored number 4 dropped on program 9 goes to program 4.
@@ -231,11 +231,11 @@ TEST(FlashDropsTest, ProgramFilesGoWhereTheirNumberSaysAndOtherDropsAreIgnored)
     {
         ScriptedPrompts prompts;
         prompts.Yes("Confirm Overwrite Program");
-        ASSERT_TRUE(DropOnFlash(c, FlashItem(c, 8), other));
+        ASSERT_TRUE(DropOnFlash(window, FlashItem(c, 8), other));
         ASSERT_EQ(prompts.Asked().size(), 1u);
         EXPECT_EQ(prompts.Asked()[0].text, "OK to overwrite Program 4");
         EXPECT_EQ(prompts.Asked()[0].style, 0);
-        ASSERT_TRUE(QueueDone(window));
+        ASSERT_TRUE(window.WaitForJobs());
     }
     UnitFlash flash = ReadFlash(unit);
     ExpectUnitHolds(flash, other);
@@ -248,7 +248,7 @@ TEST(FlashDropsTest, ProgramFilesGoWhereTheirNumberSaysAndOtherDropsAreIgnored)
     {
         ScriptedPrompts prompts;
         prompts.No("Confirm Overwrite Program");
-        ASSERT_TRUE(DropOnFlash(c, FlashItem(c, 3), capitals));
+        ASSERT_TRUE(DropOnFlash(window, FlashItem(c, 3), capitals));
         ASSERT_EQ(prompts.Asked().size(), 1u);
         EXPECT_EQ(prompts.Asked()[0].text, "OK to overwrite Program 9");
         EXPECT_TRUE(c.m_usbHandler->IsIdle());
@@ -276,12 +276,12 @@ TEST(FlashDropsTest, ProgramFilesGoWhereTheirNumberSaysAndOtherDropsAreIgnored)
     for (const IgnoredDrop& drop : ignored) {
         SCOPED_TRACE(drop.what);
         ScriptedPrompts prompts;
-        ASSERT_TRUE(DropOnFlash(c, FlashItem(c, 3), drop.path));
+        ASSERT_TRUE(DropOnFlash(window, FlashItem(c, 3), drop.path));
         EXPECT_TRUE(prompts.Asked().empty());
         EXPECT_TRUE(c.m_usbHandler->IsIdle());
         EXPECT_FALSE(c.IsBusy());
     }
-    ASSERT_TRUE(QueueDone(window));
+    ASSERT_TRUE(window.WaitForJobs());
     EXPECT_TRUE(FolderBytes(unit.FlashFolder()) == before);
 
     // A playlist made in the shell after the arranger was filled: the unit
@@ -292,11 +292,11 @@ TEST(FlashDropsTest, ProgramFilesGoWhereTheirNumberSaysAndOtherDropsAreIgnored)
     {
         ScriptedPrompts prompts;
         prompts.Yes(RESTORE_TITLE);
-        ASSERT_TRUE(DropOnFlash(c, FlashItem(c, 3), late));
+        ASSERT_TRUE(DropOnFlash(window, FlashItem(c, 3), late));
         ASSERT_EQ(prompts.Asked().size(), 1u);
         EXPECT_TRUE(prompts.Asked()[0].text.StartsWith("This will replace all 2 saved programs with playlist Late\n"));
         ASSERT_TRUE(window.WaitFor([&] { return !c.FlashTreeHolds(3) && !c.FlashTreeHolds(8); }, "the erase"));
-        ASSERT_TRUE(QueueDone(window));
+        ASSERT_TRUE(window.WaitForJobs());
     }
     flash = ReadFlash(unit);
     EXPECT_TRUE(UnitProgramEmpty(flash, 3));

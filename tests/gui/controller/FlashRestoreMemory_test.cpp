@@ -84,9 +84,9 @@ TEST(FlashRestoreMemoryTest, ARestoreHoldsOneProgramsSamplesAtATime)
     const bool reset = ResetPeak();
     const long before = reset ? StatusKB("VmRSS") : StatusKB("VmHWM");
     ScriptedPrompts prompts;
-    ASSERT_TRUE(DropOnFlash(c, UnitPlaylistItem(c), folder));
+    ASSERT_TRUE(DropOnFlash(window, UnitPlaylistItem(c), folder));
     ASSERT_TRUE(window.WaitFor([&] { return c.FlashTreeHolds(numbers.back()); }, "the playlist on the unit", 300000));
-    ASSERT_TRUE(QueueDone(window));
+    ASSERT_TRUE(window.WaitForJobs());
     const long peak = StatusKB("VmHWM");
     EXPECT_TRUE(prompts.Asked().empty());
 

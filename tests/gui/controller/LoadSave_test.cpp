@@ -66,14 +66,6 @@ bool StartWithUnit(MainWindow& window)
                                           "the unit's programs");
 }
 
-bool QueueDone(MainWindow& window)
-{
-    GUIController& c = window.Controller();
-    return window.WaitFor(
-        [&] { return c.m_usbHandler->IsIdle() && c.m_usbHandler->GetCurrent() == nullptr && !c.IsBusy(); },
-        "the job queue to finish");
-}
-
 void Command(MainWindow& window, wxEventType type, int id, int checked = 0)
 {
     wxCommandEvent event(type, id);
@@ -180,7 +172,7 @@ TEST(LoadSaveTest, LoadsThroughTheCacheAndSavesInTwoPresses)
     }
 
     // A hit: at once, with no device call.
-    ASSERT_TRUE(QueueDone(window));
+    ASSERT_TRUE(window.WaitForJobs());
     c.SetProgram(nullptr);
     SelectFlashProgram(c, 1);
     c.DoLOADBUTTONClick();
@@ -224,7 +216,7 @@ TEST(LoadSaveTest, LoadsThroughTheCacheAndSavesInTwoPresses)
     EXPECT_EQ(window.Status(2), "The program is being saved to the unit; it cannot be changed now");
 
     ASSERT_TRUE(window.WaitFor([&] { return c.FlashTreeHolds(10); }, "P-11 in the flash playlist"));
-    ASSERT_TRUE(QueueDone(window));
+    ASSERT_TRUE(window.WaitForJobs());
     const UnitFlash flash = ReadFlash(unit);
     EXPECT_TRUE(flash.is_protected(10));
     EXPECT_FALSE(flash.is_protected(1));
@@ -458,7 +450,7 @@ TEST(LoadSaveTest, AUnitFailingMidSaveLeavesTheComposerAsItWas)
     SelectFlashProgram(c, 0);
     c.DoLOADBUTTONClick();
     ASSERT_TRUE(window.WaitFor([&] { return table.m_nProgramNumber == 0 && !c.IsBusy(); }, "program 1"));
-    ASSERT_TRUE(QueueDone(window));
+    ASSERT_TRUE(window.WaitForJobs());
     std::vector<std::vector<short>> before;
     for (int i = 0; i < 6; ++i) {
         before.push_back(LoopSamples(table, i));

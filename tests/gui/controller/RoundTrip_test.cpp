@@ -104,10 +104,10 @@ protected:
     void Drag(wxTreeCtrl* from, const wxTreeItemId& item, wxTreeCtrl* onto, const wxTreeItemId& at)
     {
         ASSERT_TRUE(item.IsOk());
-        m_runner->DropOn(onto, ItemCentre(onto, at));
+        m_runner->DropOn(onto, MainWindow::ItemCentre(onto, at));
         const size_t before = m_runner->m_drags.size();
         wxTreeEvent event(wxEVT_TREE_BEGIN_DRAG, from, item);
-        event.SetPoint(ItemCentre(from, item));
+        event.SetPoint(MainWindow::ItemCentre(from, item));
         event.Veto();
         from->GetEventHandler()->ProcessEvent(event);
         ASSERT_EQ(m_runner->m_drags.size(), before + 1);
@@ -144,7 +144,7 @@ TEST_F(RoundTripTest, TheUnitsProgramsComeBackByteForByte)
              ProTreeUtils(c.m_pcArranger).Init(m_playlist).GetId());
         ASSERT_TRUE(m_window->WaitFor([&] { return wxFileExists(ProgramFile(9)) && !wxFileExists(ProgramFile(20)); },
                                       "the backup", 120000));
-        ASSERT_TRUE(QueueDone(*m_window));
+        ASSERT_TRUE(m_window->WaitForJobs());
         EXPECT_EQ(prompts.Asked().size(), 1u) << "no failure reported";
     }
     const UnitFlash backedUp = ReadFlash(m_unit);
@@ -173,7 +173,7 @@ TEST_F(RoundTripTest, TheUnitsProgramsComeBackByteForByte)
         EXPECT_EQ(told.kind, ScriptedPrompts::Kind::Say);
         EXPECT_TRUE(told.text.StartsWith("Playlist Round Trip was not restored: program 5 is protected")) << told.text;
     }
-    ASSERT_TRUE(QueueDone(*m_window));
+    ASSERT_TRUE(m_window->WaitForJobs());
     UnitFlash flash = ReadFlash(m_unit);
     for (int p : {1, 4, 9, 30}) {
         SCOPED_TRACE(p + 1);
@@ -190,14 +190,14 @@ TEST_F(RoundTripTest, TheUnitsProgramsComeBackByteForByte)
     }
     ASSERT_TRUE(m_window->WaitFor([&] { return !c.m_protected[m_protected] && c.FlashTreeHolds(30); },
                                   "the unit's lists read again", 30000));
-    ASSERT_TRUE(QueueDone(*m_window));
+    ASSERT_TRUE(m_window->WaitForJobs());
     {
         ScriptedPrompts prompts;
         prompts.Yes("Confirm Restore Playlist");
         Restore();
         ASSERT_TRUE(m_window->WaitFor([&] { return c.FlashTreeHolds(9) && c.FlashTreeHolds(4); },
                                       "the restored programs", 120000));
-        ASSERT_TRUE(QueueDone(*m_window));
+        ASSERT_TRUE(m_window->WaitForJobs());
         ASSERT_EQ(prompts.Asked().size(), 1u) << "no failure reported";
         EXPECT_TRUE(prompts.Asked()[0].text.StartsWith("This will replace all ")) << prompts.Asked()[0].text;
     }

@@ -199,46 +199,12 @@ std::vector<std::string> Labels(wxTreeCtrl* tree, const wxTreeItemId& parent)
     return labels;
 }
 
-bool Idle(MainWindow& window)
-{
-    GUIController& c = window.Controller();
-    return window.WaitFor(
-        [&] { return c.m_usbHandler->IsIdle() && c.m_usbHandler->GetCurrent() == nullptr && !c.IsBusy(); },
-        "the job queue to finish");
-}
-
 bool StartWithUnit(MainWindow& window)
 {
     GUIController& c = window.Controller();
     return window.WaitForStandby() &&
            window.WaitFor([&] { return c.FlashTreeHolds(0) && c.m_unitVersion >= 0; }, "the unit's programs") &&
-           Idle(window);
-}
-
-// Drops the path through the tree's drop target on the item's label (on
-// the empty tree's first line for an invalid item) and runs the end-drag
-// event it queued, as the event loop does once the drag is over.
-bool DropOn(GUIController& c, wxTreeCtrl* tree, const wxTreeItemId& item, const wxString& path)
-{
-    wxPoint at(5, 5);
-    if (item.IsOk()) {
-        tree->EnsureVisible(item);
-        wxRect rect;
-        EXPECT_TRUE(tree->GetBoundingRect(item, rect, true));
-        at = rect.GetPosition() + wxSize(rect.width / 2, rect.height / 2);
-    }
-    auto* target = dynamic_cast<wxFileDropTarget*>(tree->GetDropTarget());
-    EXPECT_NE(target, nullptr);
-    if (target == nullptr) {
-        return false;
-    }
-    wxArrayString paths;
-    paths.Add(path);
-    const bool accepted = target->OnDropFiles(at.x, at.y, paths);
-    if (accepted) {
-        c.m_dndHandler->ProcessPendingEvents();
-    }
-    return accepted;
+           window.WaitForJobs();
 }
 
 wxTreeItemId PlaylistItem(GUIController& c, const wxString& name)
@@ -271,7 +237,7 @@ bool LoadUnitProgram(MainWindow& window, int number)
     c.m_focusId = ID_PROBROWSER;
     c.DoLOADBUTTONClick();
     return window.WaitFor([&] { return c.m_gridTable->m_nProgramNumber == number && !c.IsBusy(); }, "LOAD") &&
-           Idle(window);
+           window.WaitForJobs();
 }
 
 class TreeDropsTest : public testing::Test {
@@ -293,6 +259,11 @@ protected:
     }
 
     GUIController& C() { return m_window->Controller(); }
+    // Drops the path on the tree item's label through the tree's target.
+    bool Drop(wxTreeCtrl* tree, const wxTreeItemId& item, const wxString& path)
+    {
+        return m_window->Drop(tree, MainWindow::ItemCentre(tree, item), path);
+    }
 
     ScopedEmulatedUnit m_unit;
     std::unique_ptr<MainWindow> m_window;
@@ -326,7 +297,7 @@ TEST_F(TreeDropsTest, BackupReplacesThePlaylistWithTheUnitsPrograms)
     ASSERT_TRUE(LoadUnitProgram(*m_window, 3));
     ScriptedPrompts prompts;
     prompts.Yes("Confirm Backup Playlist");
-    ASSERT_TRUE(DropOn(c, c.m_pcArranger, PlaylistItem(c, "Live Set"), UnitDragMarker::GetPath()));
+    ASSERT_TRUE(Drop(c.m_pcArranger, PlaylistItem(c, "Live Set"), UnitDragMarker::GetPath()));
     ASSERT_EQ(prompts.Asked().size(), 1u);
     EXPECT_EQ(prompts.Asked()[0].text,
               "This will replace all 2 programs in playlist Live Set\nIt may take several minutes\nAre you sure?");
@@ -335,7 +306,7 @@ TEST_F(TreeDropsTest, BackupReplacesThePlaylistWithTheUnitsPrograms)
     EXPECT_EQ(PlaylistLabels(c, "Live Set"), (std::vector<std::string>{"P-05", "P-07"}));
     EXPECT_TRUE(wxFileExists(Playlist("Live Set/Song.vtp")));
 
-    ASSERT_TRUE(Idle(*m_window));
+    ASSERT_TRUE(m_window->WaitForJobs());
     ASSERT_TRUE(m_window->WaitFor([&] { return PlaylistLabels(c, "Live Set").size() == 3; }, "the backup"));
     EXPECT_EQ(prompts.Asked().size(), 1u);
 
@@ -354,7 +325,7 @@ TEST_F(TreeDropsTest, BackupReplacesThePlaylistWithTheUnitsPrograms)
     // Into an empty playlist, with every program in the cache by now: no
     // question, no job, done at once.
     ProTreeUtils(c.m_pcArranger).AddPlaylist(Root(), "Empty");
-    ASSERT_TRUE(DropOn(c, c.m_pcArranger, PlaylistItem(c, "Empty"), UnitDragMarker::GetPath()));
+    ASSERT_TRUE(Drop(c.m_pcArranger, PlaylistItem(c, "Empty"), UnitDragMarker::GetPath()));
     EXPECT_EQ(prompts.Asked().size(), 1u);
     EXPECT_TRUE(c.m_usbHandler->IsIdle());
     EXPECT_EQ(PlaylistLabels(c, "Empty"), (std::vector<std::string>{"P-01", "P-04", "P-08"}));
@@ -389,7 +360,7 @@ TEST_F(TreeDropsTest, AUnitFailingMidBackupLeavesThePlaylistAsItWas)
         ZantUSBCleanUp();
         ScriptedPrompts prompts;
         prompts.Yes("Confirm Backup Playlist");
-        ASSERT_TRUE(DropOn(c, c.m_pcArranger, PlaylistItem(c, "Live Set"), UnitDragMarker::GetPath()));
+        ASSERT_TRUE(Drop(c.m_pcArranger, PlaylistItem(c, "Live Set"), UnitDragMarker::GetPath()));
         ASSERT_TRUE(m_window->WaitFor([&] { return prompts.Asked().size() == 2; }, "the failure told"));
         const ScriptedPrompts::Question& told = prompts.Asked()[1];
         EXPECT_EQ(told.kind, ScriptedPrompts::Kind::Say);
@@ -397,7 +368,7 @@ TEST_F(TreeDropsTest, AUnitFailingMidBackupLeavesThePlaylistAsItWas)
         EXPECT_EQ(Snapshot(Playlist("Live Set")), files);
         EXPECT_EQ(PlaylistLabels(c, "Live Set"), labels);
         EXPECT_EQ(Names(Root()), (std::vector<std::string>{"Live Set"}));
-        ASSERT_TRUE(Idle(*m_window));
+        ASSERT_TRUE(m_window->WaitForJobs());
         std::remove((m_unit.FlashFolder() + "/" + UnitDevice::FAULTS_FILE).c_str());
         ZantUSBCleanUp();
         // Every program is read from the unit again.
@@ -411,7 +382,7 @@ TEST_F(TreeDropsTest, AUnitFailingMidBackupLeavesThePlaylistAsItWas)
     ASSERT_EQ(symlink(elsewhere.Path().fn_str(), Playlist("Linked").fn_str()), 0);
     ProTreeUtils(c.m_pcArranger).AddPlaylist(Root(), "Linked");
     ScriptedPrompts prompts;
-    ASSERT_TRUE(DropOn(c, c.m_pcArranger, PlaylistItem(c, "Linked"), UnitDragMarker::GetPath()));
+    ASSERT_TRUE(Drop(c.m_pcArranger, PlaylistItem(c, "Linked"), UnitDragMarker::GetPath()));
     ASSERT_EQ(prompts.Asked().size(), 1u);
     EXPECT_EQ(prompts.Asked()[0].text,
               "Playlist Linked cannot be replaced: its folder is not a folder of the playlist root");
@@ -436,7 +407,7 @@ TEST_F(TreeDropsTest, AUnitLostMidBackupLeavesThePlaylistAsItWas)
     const auto labels = PlaylistLabels(c, "Live Set");
     ScriptedPrompts prompts;
     prompts.Yes("Confirm Backup Playlist");
-    ASSERT_TRUE(DropOn(c, c.m_pcArranger, PlaylistItem(c, "Live Set"), UnitDragMarker::GetPath()));
+    ASSERT_TRUE(Drop(c.m_pcArranger, PlaylistItem(c, "Live Set"), UnitDragMarker::GetPath()));
     ASSERT_TRUE(m_window->WaitFor([&] { return prompts.Asked().size() == 2; }, "the failure told", 60000));
     const ScriptedPrompts::Question& told = prompts.Asked()[1];
     EXPECT_EQ(told.kind, ScriptedPrompts::Kind::Say);
@@ -513,7 +484,7 @@ TEST_F(TreeDropsTest, AProgramFileLandsUnderTheNameOfItsStoredNumber)
                 prompts.No("Confirm File Replace");
             }
         }
-        ASSERT_TRUE(DropOn(c, c.m_pcArranger, PlaylistItem(c, drop.onto), drop.dropped));
+        ASSERT_TRUE(Drop(c.m_pcArranger, PlaylistItem(c, drop.onto), drop.dropped));
         if (drop.answer != nullptr) {
             ASSERT_EQ(prompts.Asked().size(), 1u);
             EXPECT_EQ(prompts.Asked()[0].text, "Program 6 already exists in this location\nOK to replace it?");
@@ -545,16 +516,16 @@ TEST_F(TreeDropsTest, AUnitProgramIsCopiedFromTheCacheOrReadFromTheUnit)
     // Cached: the drag's copy in the cache folder is copied.
     const wxString cached = DragCopyOf(c, 0);
     ASSERT_TRUE(wxFileExists(cached));
-    ASSERT_TRUE(DropOn(c, c.m_pcArranger, PlaylistItem(c, "B"), cached));
+    ASSERT_TRUE(Drop(c.m_pcArranger, PlaylistItem(c, "B"), cached));
     EXPECT_EQ(Bytes(Playlist("B/P-01.vtp")), Bytes(cached));
     EXPECT_EQ(PlaylistLabels(c, "B"), (std::vector<std::string>{"P-01"}));
 
     // Not cached: the drag's copy could not be made; the program is read.
     const wxString missing = DragCopyOf(c, 2);
     ASSERT_FALSE(wxFileExists(missing));
-    ASSERT_TRUE(DropOn(c, c.m_pcArranger, PlaylistItem(c, "B"), missing));
+    ASSERT_TRUE(Drop(c.m_pcArranger, PlaylistItem(c, "B"), missing));
     ASSERT_TRUE(m_window->WaitFor([&] { return PlaylistLabels(c, "B").size() == 2; }, "program 3 read"));
-    ASSERT_TRUE(Idle(*m_window));
+    ASSERT_TRUE(m_window->WaitForJobs());
     EXPECT_EQ(PlaylistLabels(c, "B"), (std::vector<std::string>{"P-01", "P-03"}));
     EXPECT_TRUE(ReadFile(Playlist("B/P-03.vtp")) == ReadUnit(2));
 }
@@ -567,7 +538,7 @@ TEST_F(TreeDropsTest, ADropOnAnEmptyArrangerMakesAPlaylistFirst)
     ASSERT_EQ(c.m_pcArranger->GetCount(), 0u);
     ScratchFolder scratch;
     WriteProgramFile(scratch.Path("Groove.vtp"), 8, {{0, "Groove"}});
-    ASSERT_TRUE(DropOn(c, c.m_pcArranger, wxTreeItemId(), scratch.Path("Groove.vtp")));
+    ASSERT_TRUE(Drop(c.m_pcArranger, wxTreeItemId(), scratch.Path("Groove.vtp")));
     const wxString link = ProTreeUtils(c.m_pcArranger).GetFirstPlaylistLink();
     ASSERT_FALSE(link.empty());
     EXPECT_TRUE(PathChecks::SameFolder(wxFileName(link).GetPath(), Root()));
@@ -626,7 +597,7 @@ TEST_F(TreeDropsTest, AFileDroppedOnTheBrowserIsCopiedIntoThatFolder)
                 prompts.No("Confirm File Replace");
             }
         }
-        ASSERT_TRUE(DropOn(c, tree, itemOf(drop.onto), drop.dropped));
+        ASSERT_TRUE(Drop(tree, itemOf(drop.onto), drop.dropped));
         if (drop.answer != nullptr) {
             ASSERT_EQ(prompts.Asked().size(), 1u);
             EXPECT_EQ(prompts.Asked()[0].text, wxString::Format("An item named \"%s\" already exists in this "
